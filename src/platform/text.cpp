@@ -7,5 +7,4 @@ void TextGrid::print(std::string_view, bool) { throw std::logic_error("unimpleme
 void TextGrid::tab_to(int) { throw std::logic_error("unimplemented"); }
 void TextGrid::line_end() { throw std::logic_error("unimplemented"); }
 void TextGrid::put_glyph(unsigned char) { throw std::logic_error("unimplemented"); }
-std::string format_numbers(std::string_view, std::span<const float>) { throw std::logic_error("unimplemented"); }
 }
