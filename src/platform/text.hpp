@@ -31,6 +31,7 @@ class TextGrid {
 
   private:
     void put_glyph(unsigned char c);
+    bool next_row(); // true when it scrolled the screen
 
     Screen& screen_;
     int row_ = 1;
