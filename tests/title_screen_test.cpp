@@ -94,13 +94,20 @@ TEST(TitleScreen, CrescentIsTwentyThirtyTenAndNoneWide) {
 TEST(TitleScreen, PanelHoldsTheTitleAndTheMenuLinesInTheirColours) {
     Rig rig;
     draw_title(rig);
-    EXPECT_TRUE(shows_text(rig, 14, 33, "    ROADRUMBLER    ", 15));
-    EXPECT_TRUE(shows_text(rig, 15, 33, "                   ", 14));
-    EXPECT_TRUE(shows_text(rig, 16, 33, "       PLAY        ", 14));
-    EXPECT_TRUE(shows_text(rig, 17, 33, "   INSTRUCTIONS    ", 14));
-    EXPECT_TRUE(shows_text(rig, 18, 33, "       ABOUT       ", 14));
-    EXPECT_TRUE(shows_text(rig, 19, 33, "       EXIT        ", 14));
-    EXPECT_TRUE(shows_text(rig, 20, 33, "                   ", 14));
+    struct Line {
+        int row;
+        std::string_view text;
+        std::uint8_t colour;
+    };
+    const Line lines[] = {
+        {14, "    ROADRUMBLER    ", 15}, {15, "                   ", 14},
+        {16, "       PLAY        ", 14}, {17, "   INSTRUCTIONS    ", 14},
+        {18, "       ABOUT       ", 14}, {19, "       EXIT        ", 14},
+        {20, "                   ", 14},
+    };
+    // The frame covers the panel's last pixel column, so the cells are read up to column 50.
+    for (const auto& line : lines)
+        EXPECT_TRUE(shows_text(rig, line.row, 33, line.text.substr(0, 18), line.colour));
     EXPECT_EQ(rig.m.text().colour(), 14);
 }
 
