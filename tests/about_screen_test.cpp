@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "app/screens.hpp"
+#include "test_support.hpp"
+
+namespace rr {
+namespace {
+
+using test::Rig;
+
+// For each colour shown on a text row, the first and last column it touches.
+using RowInk = std::map<int, std::pair<int, int>>;
+
+RowInk ink_in_row(const Rig& rig, int row) {
+    RowInk ink;
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if (const int colour = rig.px(x, y); colour != 0) {
+                const int column = x / 8 + 1;
+                auto [it, fresh] = ink.try_emplace(colour, column, column);
+                it->second.first = std::min(it->second.first, column);
+                it->second.second = std::max(it->second.second, column);
+            }
+    return ink;
+}
+
+TEST(About, PageTakesItsFirstRowsInTheColourLeftInForce) {
+    // 14 is what the title screen leaves; any other colour must carry through the same way.
+    for (const int inherited : {14, 9}) {
+        Rig rig;
+        rig.m.set_text_colour(inherited);
+        rig.stop_at_frame(3);
+        ASSERT_FALSE(rig.run(Next::about));
+
+        // Every row not listed here is empty.
+        const std::map<int, RowInk> page = {
+            {2, {{inherited, {25, 50}}}}, {3, {{inherited, {25, 55}}}},
+            {4, {{inherited, {25, 52}}}}, {5, {{inherited, {25, 42}}}},
+            {6, {{inherited, {25, 54}}}}, {8, {{inherited, {4, 78}}}},
+            {9, {{inherited, {29, 56}}}}, {11, {{inherited, {4, 77}}}},
+            {12, {{15, {32, 54}}}},       {15, {{14, {27, 53}}}},
+            {16, {{11, {29, 60}}}},
+        };
+        for (int row = 1; row <= text_rows; ++row)
+            EXPECT_EQ(ink_in_row(rig, row), page.contains(row) ? page.at(row) : RowInk{})
+                << "row " << row << ", inherited colour " << inherited;
+
+        auto palette = default_palette();
+        palette[0] = {24, 34, 5};
+        EXPECT_EQ(rig.palette(), palette);
+    }
+}
+
+TEST(About, AnyKeyEndsTheScreenOnceWrittenAndRestoresThePalette) {
+    for (const KeyCode key : {KeyCode::ascii(' '), key_enter, key_esc, key_right}) {
+        Rig rig;
+        rig.m.set_text_colour(14);
+        rig.host.press_at(1, key); // typed while the page was being written
+        EXPECT_EQ(show_about_screen(rig.game), Next::title);
+        EXPECT_EQ(rig.host.frame(), 1);
+        EXPECT_EQ(rig.m.keys().size(), 0u);
+        EXPECT_EQ(rig.palette(), default_palette());
+    }
+}
+
+// Drives the game from the title screen; true once the race has begun, which shows as the
+// orange the race preparation gives palette entry 6.
+bool race_begins(const std::vector<std::pair<int, KeyCode>>& script) {
+    Rig rig;
+    for (const auto& [frame, key] : script) rig.host.press_at(frame, key);
+    const Rgb6 orange{63, 35, 0};
+    rig.stop_when([&](std::int64_t frame) { return rig.palette()[6] == orange || frame > 600; });
+    rig.run(Next::title);
+    return rig.palette()[6] == orange;
+}
+
+TEST(About, TheKeyThatEndsTheScreenNeverReachesTheMenu) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, KeyCode>> after_about;
+        bool race;
+    };
+    const Case cases[] = {
+        // A leaked Down would move the menu to INSTRUCTIONS.
+        {"an arrow ends it, Enter plays", {{20, key_down}, {30, key_enter}}, true},
+        {"Enter typed twice: the second plays", {{20, key_enter}, {20, key_enter}}, true},
+        {"one Enter only ends it", {{20, key_enter}}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, KeyCode>> script = {
+            {5, key_down}, {8, key_down}, {12, key_enter}};
+        script.insert(script.end(), c.after_about.begin(), c.after_about.end());
+        EXPECT_EQ(race_begins(script), c.race) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rr
