@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace rr {
+
+// A steady 60 Hz tick. wait() sleeps until the next tick; when the caller has fallen
+// more than a frame behind, the ticks start afresh from now instead of bursting.
+class FrameClock {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int rate = 60;
+
+    void wait();
+
+  private:
+    Clock::time_point tick_time(std::int64_t n) const;
+
+    Clock::time_point start_{};
+    std::int64_t ticks_ = -1; // ticks since start_; -1 before the first wait
+};
+
+} // namespace rr
