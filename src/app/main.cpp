@@ -1,2 +1,45 @@
-// Placeholder until the desktop host lands.
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/flow.hpp"
+#include "app/game.hpp"
+#include "platform/illegal.hpp"
+#include "platform/machine.hpp"
+#include "platform/sdl_host.hpp"
+
+namespace {
+
+// Runs the game until EXIT, a window close or a stop signal; gives the exit status.
+// The host outlives the game and closes the window and the sound when this returns.
+int play(rr::Host& host) {
+    try {
+        rr::Machine machine(host);
+        rr::Game game(machine);
+        rr::run_game(game);
+        return 0;
+    } catch (const rr::QuitRequested&) {
+        return 0;
+    } catch (const rr::IllegalFunctionCall&) {
+        std::fputs("Illegal function call\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roadrumbler: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main() {
+    std::unique_ptr<rr::SdlHost> host;
+    try {
+        host = std::make_unique<rr::SdlHost>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roadrumbler: cannot open a window: %s\n", e.what());
+        return 1;
+    }
+    const int status = play(*host);
+    host.reset();
+    return status;
+}

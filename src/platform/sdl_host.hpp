@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/host.hpp"
+
+namespace rr {
+
+// The desktop host: a window, the keyboard and game controllers, the speaker's sound and
+// a steady 60 Hz frame clock, all over SDL.
+class SdlHost : public Host {
+  public:
+    // Throws std::runtime_error, with the reason, when there is no display to open a
+    // window on.
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    void next_frame(const Screen& screen, KeyBuffer& keys) override;
+    double steady_seconds() override;
+    double time_of_day() override;
+    void queue_tone(double hz, double seconds) override;
+    void stop_sound() override;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace rr

@@ -1,0 +1,125 @@
+#include "platform/sdl_window.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace rr {
+
+namespace {
+
+// Room left for a title bar and frame when choosing the window's size.
+constexpr int decoration_width = 16;
+constexpr int decoration_height = 48;
+
+std::runtime_error sdl_failure(const char* what) {
+    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The largest whole multiple of the picture that fits the desktop's usable area.
+int initial_scale(const SDL_Rect& usable) {
+    const int across = (usable.w - decoration_width) / screen_width;
+    const int down = (usable.h - decoration_height) / screen_height;
+    return std::max(1, std::min(across, down));
+}
+
+std::uint8_t eight_bit(std::uint8_t v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+} // namespace
+
+SdlWindow::SdlWindow() {
+    SDL_Rect usable{0, 0, screen_width, screen_height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int scale = initial_scale(usable);
+    const int w = screen_width * scale, h = screen_height * scale;
+    const int x = usable.x + std::max(0, (usable.w - w) / 2);
+    const int y = usable.y + std::max(0, (usable.h - h) / 2);
+    window_ = SDL_CreateWindow("ROADRUMBLER", x, y, w, h, SDL_WINDOW_RESIZABLE);
+    if (!window_) throw sdl_failure("cannot create the window");
+    SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+    // Paced by the game's own frame clock, never by the display: no vsync.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        throw sdl_failure("cannot create a renderer");
+    }
+    SDL_RenderSetLogicalSize(renderer_, screen_width, screen_height);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    make_texture();
+    if (!texture_) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        throw sdl_failure("cannot create the screen texture");
+    }
+    redraw();
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::make_texture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen_width, screen_height);
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+}
+
+void SdlWindow::present(const Screen& screen) {
+    if (shown_ && screen.revision() == revision_) return;
+    revision_ = screen.revision();
+    if (shown_ && screen.palette() == palette_ &&
+        std::memcmp(screen.data(), pixels_.data(), pixels_.size()) == 0)
+        return;
+    std::memcpy(pixels_.data(), screen.data(), pixels_.size());
+    palette_ = screen.palette();
+    upload();
+    redraw();
+}
+
+void SdlWindow::upload() {
+    std::array<std::uint32_t, 16> argb{};
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const Rgb6 c = palette_[i];
+        argb[i] = 0xFF000000u | std::uint32_t{eight_bit(c.r)} << 16 |
+                  std::uint32_t{eight_bit(c.g)} << 8 | eight_bit(c.b);
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
+    for (int y = 0; y < screen_height; ++y) {
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+        const std::uint8_t* in = pixels_.data() + y * screen_width;
+        for (int x = 0; x < screen_width; ++x) out[x] = argb[in[x] & 15];
+    }
+    SDL_UnlockTexture(texture_);
+    shown_ = true;
+}
+
+void SdlWindow::redraw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (shown_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::reset_device() {
+    make_texture();
+    if (shown_) upload();
+    redraw();
+}
+
+void SdlWindow::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+}
+
+} // namespace rr
