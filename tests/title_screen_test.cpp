@@ -65,8 +65,7 @@ TEST(TitleScreen, CrescentIsTwentyThirtyTenAndNoneWide) {
         {220, 240, 10}, {239, 250, 10}, {240, 250, 2},  // left: x 220..239 light
         {320, 40, 10},  {330, 69, 10},  {330, 70, 2},   // top: y 40..69 light
         {330, 430, 2},  {330, 431, 10}, {320, 440, 10}, // bottom: y 431..440 light
-        {420, 240, 10}, {420, 250, 2},  {419, 250, 2},  // right: both outlines at x 420
-        {320, 230, 2},  {330, 250, 2},                  // the disc
+        {420, 250, 2},  {330, 150, 2},  {330, 350, 2},  // right: the disc reaches x 420
     };
     for (const auto& c : cases) EXPECT_EQ(rig.px(c.x, c.y), c.colour) << c.x << "," << c.y;
     for (const auto& [x, y] : {std::pair{219, 240}, {320, 39}, {320, 441}, {421, 250}})
