@@ -1,0 +1,23 @@
+#pragma once
+
+namespace rr {
+
+// The race clock reads the time of day, which returns to 0 at midnight.
+inline constexpr float seconds_per_day = 86400;
+
+// Seconds from one clock reading to a later one, across midnight too.
+float seconds_since(float start, float now);
+
+// The start of the race-clock minute after the one that began at `minute_start`.
+float minute_after(float minute_start);
+
+// What the race clock shows: whole minutes and the seconds below 60, both as printed.
+struct ClockFace {
+    float minutes;
+    float seconds;
+};
+
+// Carries the whole minutes in `seconds`, rounded to hundredths as printed, into `minutes`.
+ClockFace clock_face(float minutes, float seconds);
+
+} // namespace rr
