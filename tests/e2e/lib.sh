@@ -1,0 +1,226 @@
+# Shared helpers for the end-to-end tests: a private X server, the game in a window on it,
+# key presses, screenshots and the picture's logical pixels. Source it with the game's
+# path as $1; everything started here is stopped on exit.
+set -euo pipefail
+
+GAME=$(realpath "${1:?usage: bash $0 path/to/roadrumbler}")
+WORK=$(mktemp -d)
+XVFB_PID=
+WM_PID=
+GAME_PID=
+SHOT=
+SHOT_W=0
+SHOT_H=0
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+CONVERT=$(command -v /usr/bin/convert || command -v convert)
+
+cleanup() {
+    local pid
+    for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
+        if [[ -n $pid ]]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$WORK"
+    return 0
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s $WORK/game.err ]]; then
+        echo "--- the game's stderr:" >&2
+        cat "$WORK/game.err" >&2
+    fi
+    exit 1
+}
+
+# Starts Xvfb on a display number it picks itself, so tests never collide. Its key
+# repeat waits long enough that a press delayed by a busy machine never repeats.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ardelay 2000 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if [[ -s $WORK/display ]]; then
+            export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$WORK/xvfb.log" >&2
+    fail "Xvfb did not start"
+}
+
+# A window manager, for what needs one (fullscreen, a polite close), with its default
+# settings whatever the user's are.
+start_wm() {
+    XDG_CONFIG_HOME=$WORK openbox >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+}
+
+# Starts the game. Under job control (set -m) a background job keeps SIGINT, as it would
+# from a terminal; otherwise bash starts it with SIGINT ignored.
+start_game() {
+    set -m
+    "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    set +m
+}
+
+# The game's window. SDL may swap its X window for a new one, so look it up before each use.
+window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^ROADRUMBLER$' 2>/dev/null); do
+        # search ignores case: insist on the exact title.
+        if [[ $(xdotool getwindowname "$id") == ROADRUMBLER ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits for the window to appear and gives it the keyboard.
+wait_window() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed"
+        if window >/dev/null; then
+            sleep 0.5
+            focus
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window titled ROADRUMBLER"
+}
+
+focus() {
+    local id
+    id=$(window) || fail "the window is gone"
+    xdotool windowfocus --sync "$id"
+}
+
+# Presses one key (an X keysym name such as Up or Return), held long enough for a frame.
+press() {
+    focus
+    xdotool keydown "$1" sleep 0.05 keyup "$1" 2>"$WORK/xdotool.err"
+    # xdotool skips an unknown key name and still succeeds.
+    [[ ! -s $WORK/xdotool.err ]] || fail "xdotool: $(cat "$WORK/xdotool.err")"
+    sleep 0.15
+}
+
+# Presses one key $2 times in quick succession, from a single xdotool so that the
+# presses keep their pace on a busy machine.
+press_times() {
+    focus
+    local args=() i
+    for ((i = 0; i < $2; i++)); do args+=(keydown "$1" sleep 0.04 keyup "$1" sleep 0.04); done
+    xdotool "${args[@]}" 2>"$WORK/xdotool.err"
+    [[ ! -s $WORK/xdotool.err ]] || fail "xdotool: $(cat "$WORK/xdotool.err")"
+    sleep 0.15
+}
+
+# Screenshots the window into $WORK/NAME.png (copied to $E2E_SHOTS when that is set) and
+# makes it the picture that pixel and expect_pixel read.
+screenshot() {
+    local name=$1 id
+    id=$(window) || fail "the window is gone"
+    xwd -silent -id "$id" >"$WORK/$name.xwd"
+    "$CONVERT" "$WORK/$name.xwd" "$WORK/$name.png"
+    "$CONVERT" "$WORK/$name.xwd" -depth 8 "rgb:$WORK/$name.rgb"
+    read -r SHOT_W SHOT_H <<<"$(identify -format '%w %h' "$WORK/$name.png")"
+    SHOT=$WORK/$name.rgb
+    if [[ -n ${E2E_SHOTS:-} ]]; then
+        mkdir -p "$E2E_SHOTS"
+        cp "$WORK/$name.png" "$E2E_SHOTS/$(basename "$0" .sh)-$name.png"
+    fi
+}
+
+# "R G B" of the logical pixel (x, y): the centre of its block in the scaled, centred picture.
+pixel() {
+    local x=$1 y=$2 scale ox oy px py
+    scale=$((SHOT_W / 640 < SHOT_H / 480 ? SHOT_W / 640 : SHOT_H / 480))
+    ((scale >= 1)) || fail "window of ${SHOT_W}x$SHOT_H is smaller than the picture"
+    ox=$(((SHOT_W - 640 * scale) / 2))
+    oy=$(((SHOT_H - 480 * scale) / 2))
+    screen_pixel $((ox + x * scale + scale / 2)) $((oy + y * scale + scale / 2))
+}
+
+# "R G B" of the window's own pixel (x, y) in the last screenshot.
+screen_pixel() {
+    od -An -tu1 -v -j $((($2 * SHOT_W + $1) * 3)) -N3 "$SHOT" | xargs
+}
+
+# expect_pixel X Y R G B WHAT: the logical pixel (X, Y) of the last screenshot has that colour.
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2")
+    [[ $got == "$3 $4 $5" ]] || fail "$6: pixel ($1, $2) is ($got), expected ($3 $4 $5)"
+}
+
+# Waits up to $1 seconds for the game to end; its exit status goes to EXIT_STATUS.
+wait_exit() {
+    local i
+    for ((i = 0; i < $1 * 10; i++)); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$GAME_PID" || EXIT_STATUS=$?
+            GAME_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the game is still running after $1 s"
+}
+
+expect_exit() {
+    wait_exit "$1"
+    [[ $EXIT_STATUS == "$2" ]] || fail "exit status $EXIT_STATUS, expected $2"
+}
+
+# Plays the game's sound into $WORK/sound.f32 (48 kHz mono floats) instead of a device.
+record_sound() {
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/sound.f32
+}
+
+# "SECONDS HZ PEAK" of what was recorded: the time spent sounding (tones back to back
+# count as one), their mean pitch from the rising zero crossings, and the loudest sample.
+sound_summary() {
+    od -An -v -tf4 -w4 "$SDL_DISKAUDIOFILE" | awk -v rate=48000 '
+        {
+            i = NR - 1; x = $1 + 0
+            if (x != 0) {
+                # Two milliseconds of silence end a tone; a note never has more than a
+                # sample or two of zeros.
+                if (!on || i - last > rate / 500) {
+                    if (on) sounding += last - start + 1
+                    start = i; on = 1
+                } else if (p <= 0 && x > 0) edges++
+                last = i
+                if (x > peak) peak = x
+            }
+            p = x
+        }
+        END {
+            if (on) sounding += last - start + 1
+            if (sounding == 0) { print 0, 0, 0; exit }
+            printf "%.3f %.1f %.3f\n", sounding / rate, edges * rate / sounding, peak
+        }'
+}
+
+# Waits up to $1 seconds for the logical pixel ($2, $3) to become "$4 $5 $6".
+wait_pixel() {
+    local deadline=$((SECONDS + $1))
+    while ((SECONDS < deadline)); do
+        screenshot waiting
+        [[ $(pixel "$2" "$3") == "$4 $5 $6" ]] && return 0
+        sleep 0.3
+    done
+    fail "pixel ($2, $3) did not become ($4 $5 $6) within $1 s: it is ($(pixel "$2" "$3"))"
+}
