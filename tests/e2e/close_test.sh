@@ -1,5 +1,6 @@
 # The ways to stop the game from outside all end it with status 0: closing its window
 # (the window manager's close, as Alt+F4 asks for it), SIGTERM and SIGINT.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

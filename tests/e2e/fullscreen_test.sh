@@ -1,5 +1,6 @@
 # Alt+Enter and F11 switch the window to fullscreen and back, keeping the picture whole
 # and centred; neither key reaches the game (Alt+Enter on PLAY would start a race).
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

@@ -1,5 +1,6 @@
 # INSTRUCTIONS and ABOUT in a real window: each shows its page on its own background
 # colour, and any key brings back the title with the default palette.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

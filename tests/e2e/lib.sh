@@ -45,7 +45,8 @@ start_x() {
     local i
     for ((i = 0; i < 100; i++)); do
         if [[ -s $WORK/display ]]; then
-            export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+            DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+            export DISPLAY
             return 0
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -144,7 +145,7 @@ screenshot() {
 
 # "R G B" of the logical pixel (x, y): the centre of its block in the scaled, centred picture.
 pixel() {
-    local x=$1 y=$2 scale ox oy px py
+    local x=$1 y=$2 scale ox oy
     scale=$((SHOT_W / 640 < SHOT_H / 480 ? SHOT_W / 640 : SHOT_H / 480))
     ((scale >= 1)) || fail "window of ${SHOT_W}x$SHOT_H is smaller than the picture"
     ox=$(((SHOT_W - 640 * scale) / 2))

@@ -1,4 +1,5 @@
 # Without a display the game says why in one line on stderr and fails at once.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 status=0

@@ -1,4 +1,5 @@
 # The title screen in a real window: its picture, then Up (onto EXIT) and Enter end the game.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x
