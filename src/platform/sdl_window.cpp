@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl_renderer.hpp"
+
 namespace rr {
 
 namespace {
@@ -40,9 +42,7 @@ SdlWindow::SdlWindow() {
     window_ = SDL_CreateWindow("ROADRUMBLER", x, y, w, h, SDL_WINDOW_RESIZABLE);
     if (!window_) throw sdl_failure("cannot create the window");
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
-    // Paced by the game's own frame clock, never by the display: no vsync.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = create_renderer(window_);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         throw sdl_failure("cannot create a renderer");
