@@ -1,5 +1,6 @@
-# Alt+Enter and F11 switch the window to fullscreen and back, keeping the picture whole
-# and centred; neither key reaches the game (Alt+Enter on PLAY would start a race).
+# The window keeps the picture whole and centred at a whole scale: as it opens, resized,
+# and in fullscreen, which Alt+Enter and F11 switch on and off without either key reaching
+# the game (Alt+Enter on PLAY would start a race).
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -28,4 +29,13 @@ expect_picture windowed_again "1280 960"
 press F11
 sleep 0.5
 expect_picture fullscreen_again "1920 1080"
+press F11
+sleep 0.5
+
+# Shown at scale 1 in the middle of a window too small for scale 2.
+xdotool windowsize --sync "$(window)" 1000 700
+sleep 0.5
+expect_picture resized "1000 700"
+[[ $(screen_pixel 90 350) == "0 0 0" && $(screen_pixel 500 50) == "0 0 0" ]] ||
+    fail "resized: the bars around the picture are not black"
 echo "PASS"
