@@ -4,6 +4,7 @@
 #   tools/measure_cpu.sh [path/to/roadrumbler] [seconds]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "${1:-$root/build/bin/roadrumbler}"
 seconds=${2:-10}
 

@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # The ways to stop the game from outside all end it with status 0: closing its window
 # (the window manager's close, as Alt+F4 asks for it), SIGTERM and SIGINT.
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # INSTRUCTIONS and ABOUT in a real window: each shows its page on its own background
 # colour, and any key brings back the title with the default palette.
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

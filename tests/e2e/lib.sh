@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers for the end-to-end tests: a private X server, the game in a window on it,
 # key presses, screenshots and the picture's logical pixels. Source it with the game's
 # path as $1; everything started here is stopped on exit.
@@ -14,13 +15,22 @@ SHOT_H=0
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 CONVERT=$(command -v /usr/bin/convert || command -v convert)
 
+# Asks a process to stop, and makes it if it has not within three seconds.
+stop_process() {
+    local i
+    kill "$1" 2>/dev/null || return 0
+    for ((i = 0; i < 30; i++)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 cleanup() {
     local pid
     for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
-        if [[ -n $pid ]]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
+        [[ -z $pid ]] || stop_process "$pid"
     done
     rm -rf "$WORK"
     return 0

@@ -1,5 +1,6 @@
+#!/usr/bin/env bash
 # Without a display the game says why in one line on stderr and fails at once.
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 status=0

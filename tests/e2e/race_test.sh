@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # A race in a real window: PLAY shows the dashboard, Esc goes back to the title, and a car
 # left in its lane loses the race to the dark red screen, with a hit tone for every brick.
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 record_sound

@@ -1,5 +1,6 @@
+#!/usr/bin/env bash
 # The title screen in a real window: its picture, then Up (onto EXIT) and Enter end the game.
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x

@@ -1,7 +1,8 @@
+#!/usr/bin/env bash
 # The window keeps the picture whole and centred at a whole scale: as it opens, resized,
 # and in fullscreen, which Alt+Enter and F11 switch on and off without either key reaching
 # the game (Alt+Enter on PLAY would start a race).
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x
