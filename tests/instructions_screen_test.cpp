@@ -6,28 +6,16 @@
 #include <vector>
 
 #include "app/screens.hpp"
+#include "screen_reading.hpp"
 #include "test_support.hpp"
 
 namespace rr {
 namespace {
 
+using test::ink_in_row;
+using test::race_begins;
 using test::Rig;
-
-// For each colour shown on a text row, the first and last column it touches.
-using RowInk = std::map<int, std::pair<int, int>>;
-
-RowInk ink_in_row(const Rig& rig, int row) {
-    RowInk ink;
-    for (int y = 16 * (row - 1); y < 16 * row; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if (const int colour = rig.px(x, y); colour != 0) {
-                const int column = x / 8 + 1;
-                auto [it, fresh] = ink.try_emplace(colour, column, column);
-                it->second.first = std::min(it->second.first, column);
-                it->second.second = std::max(it->second.second, column);
-            }
-    return ink;
-}
+using test::RowInk;
 
 // The page as it stands while the screen waits for its key.
 struct InstructionsPage : ::testing::Test {
@@ -94,17 +82,6 @@ TEST(Instructions, AnyKeyEndsTheScreenOnceDrawnAndRestoresThePalette) {
         EXPECT_EQ(rig.m.keys().size(), 0u);
         EXPECT_EQ(rig.palette(), default_palette());
     }
-}
-
-// Drives the game from the title screen; true once the race has begun, which shows as the
-// orange the race preparation gives palette entry 6.
-bool race_begins(const std::vector<std::pair<int, KeyCode>>& script) {
-    Rig rig;
-    for (const auto& [frame, key] : script) rig.host.press_at(frame, key);
-    const Rgb6 orange{63, 35, 0};
-    rig.stop_when([&](std::int64_t frame) { return rig.palette()[6] == orange || frame > 600; });
-    rig.run(Next::title);
-    return rig.palette()[6] == orange;
 }
 
 TEST(Instructions, TheKeyThatEndsTheScreenNeverReachesTheMenu) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.hpp"
 #include "race/race.hpp"
+#include "screen_reading.hpp"
 #include "test_support.hpp"
 
 namespace rr::test {
@@ -20,28 +20,6 @@ inline constexpr Rgb6 dark_bevel{44, 20, 0};
 
 inline bool is_brick_colour(std::uint8_t c) {
     return c == 5 || c == 6 || c == 13;
-}
-
-// True when the cell at text `row` and `column` shows `c` in `colour` on colour 0.
-inline bool cell_shows(const Rig& rig, int row, int column, unsigned char c, std::uint8_t colour) {
-    const auto& glyph = font_glyphs[c];
-    const int x0 = 8 * (column - 1), y0 = 16 * (row - 1);
-    for (int v = 0; v < 16; ++v)
-        for (int u = 0; u < 8; ++u) {
-            const std::uint8_t want = (glyph[v] & (0x80 >> u)) ? colour : 0;
-            if (rig.px(x0 + u, y0 + v) != want) return false;
-        }
-    return true;
-}
-
-inline ::testing::AssertionResult shows_text(const Rig& rig, int row, int column,
-                                             std::string_view text, std::uint8_t colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int c = column + static_cast<int>(i);
-        if (!cell_shows(rig, row, c, static_cast<unsigned char>(text[i]), colour))
-            return ::testing::AssertionFailure() << "row " << row << " column " << c;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // Reads `count` cells of clock text (digits, blank, colon, point, percent); a cell that

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/screens.hpp"
-#include "platform/font.hpp"
+#include "screen_reading.hpp"
 #include "test_support.hpp"
 
 namespace rr {
 namespace {
 
 using test::Rig;
+using test::shows_text;
 
 // Draws the title screen and stops at the menu's first poll, before the highlight.
 void draw_title(Rig& rig) {
@@ -35,7 +36,8 @@ TEST(TitleScreen, EveryLaterEntryDrawsADifferentStarfield) {
     draw_title(rig);
     const std::vector<std::uint8_t> first(rig.m.screen().data(), rig.m.screen().data() + 640 * 480);
     draw_title(rig);
-    const std::vector<std::uint8_t> second(rig.m.screen().data(), rig.m.screen().data() + 640 * 480);
+    const std::vector<std::uint8_t> second(rig.m.screen().data(),
+                                           rig.m.screen().data() + 640 * 480);
     EXPECT_NE(first, second);
 }
 
@@ -70,24 +72,6 @@ TEST(TitleScreen, CrescentIsTwentyThirtyTenAndNoneWide) {
     for (const auto& c : cases) EXPECT_EQ(rig.px(c.x, c.y), c.colour) << c.x << "," << c.y;
     for (const auto& [x, y] : {std::pair{219, 240}, {320, 39}, {320, 441}, {421, 250}})
         EXPECT_NE(rig.px(x, y), 10) << x << "," << y;
-}
-
-// True when text row `row`, columns from `column`, shows `text` in `colour` on colour 0.
-::testing::AssertionResult shows_text(const Rig& rig, int row, int column, std::string_view text,
-                                      std::uint8_t colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& glyph = font_glyphs[static_cast<unsigned char>(text[i])];
-        const int x0 = 8 * (column - 1 + static_cast<int>(i)), y0 = 16 * (row - 1);
-        for (int v = 0; v < 16; ++v)
-            for (int u = 0; u < 8; ++u) {
-                const std::uint8_t want = (glyph[v] & (0x80 >> u)) ? colour : 0;
-                if (rig.px(x0 + u, y0 + v) != want)
-                    return ::testing::AssertionFailure()
-                           << "row " << row << " column " << column + i << " pixel (" << x0 + u
-                           << "," << y0 + v << ")";
-            }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST(TitleScreen, PanelHoldsTheTitleAndTheMenuLinesInTheirColours) {

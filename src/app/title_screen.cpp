@@ -1,19 +1,9 @@
-#include <cmath>
-
 #include "app/screens.hpp"
+#include "app/stars.hpp"
 
 namespace rr {
 
 namespace {
-
-void draw_starfield(Machine& m) {
-    for (float star = 1; star < 1000; star = star + 1) {
-        const float x = std::floor(640 * m.random_unit());
-        const float y = std::floor(480 * m.random_unit());
-        const float colour = std::floor(15 * m.random_unit()) + 1;
-        m.plot(x, y, colour);
-    }
-}
 
 void draw_ellipses(Machine& m) {
     m.draw_ellipse(320, 240, 200, 10, 2.0f);
@@ -52,7 +42,7 @@ Next show_title_screen(Game& game) {
     game.race.rows_passed = 0;
     game.race.minute_start = m.clock_seconds();
     game.time_format = "###:##.## ";
-    draw_starfield(m);
+    plot_stars(m, 999); // the star counter runs from 1 while below 1000
     draw_ellipses(m);
     write_title_and_menu(m);
     m.draw_box(255, 207, 407, 320, 1);

@@ -1,20 +1,10 @@
-#include <cmath>
-
+#include "app/stars.hpp"
 #include "race/race.hpp"
 #include "race/race_clock.hpp"
 
 namespace rr {
 
 namespace {
-
-void draw_stars(Machine& m) {
-    for (float star = 1; star <= 4000; star = star + 1) {
-        const float x = std::floor(640 * m.random_unit());
-        const float y = std::floor(480 * m.random_unit());
-        const float colour = std::floor(15 * m.random_unit()) + 1;
-        m.plot(x, y, colour);
-    }
-}
 
 // Everything below the hill's upper arc turns green, the stars there included.
 void draw_hill(Machine& m) {
@@ -47,7 +37,7 @@ Next show_win_screen(Game& game) {
     const RaceState& race = game.race;
     m.clear_screen();
     m.fill_box(0, 0, 640, 480, 1);
-    draw_stars(m);
+    plot_stars(m, 4000);
     draw_hill(m);
     draw_flag(m);
     m.fill_box(100, 50, 90, 450, 7);
