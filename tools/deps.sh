@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building (and, with "test", testing) the game.
+# Installs the Debian packages that are missing for building the game, and with "test" or
+# "bench" those for testing it or for its benchmarks.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev unifont)
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox)
+fi
+if [[ "${1:-}" == bench ]]; then
+    packages+=(libbenchmark-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
