@@ -1,0 +1,64 @@
+// Writes the desktop icon: the car as the race draws it, at 32, 64, 128 and 256 pixels
+// square, as <folder>/<n>x<n>/apps/roadrumbler.png. The field around the car is transparent.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/game.hpp"
+#include "platform/headless_host.hpp"
+#include "platform/machine.hpp"
+#include "race/race.hpp"
+#include "screen_image.hpp"
+
+namespace {
+
+constexpr std::uint8_t field_colour = 2;
+
+// The car scaled nearest-neighbour into an n-pixel square, centred. A whole factor when it
+// fits, so the larger icons keep crisp pixels; the smallest one is shrunk to fit.
+rr::tools::Image icon(const rr::Sprite& car, const rr::Palette& palette, int n) {
+    const int side = std::max(car.width, car.height);
+    const int size = n >= side ? n / side * side : n;
+    const int drawn_w = car.width * size / side, drawn_h = car.height * size / side;
+    const int left = (n - drawn_w) / 2, top = (n - drawn_h) / 2;
+    rr::tools::Image image{n, n, true, std::vector<std::uint8_t>(4 * n * n, 0)};
+    for (int y = 0; y < drawn_h; ++y)
+        for (int x = 0; x < drawn_w; ++x) {
+            const std::uint8_t attribute = car.at(x * side / size, y * side / size);
+            if (attribute == field_colour) continue;
+            const rr::tools::Rgb8 rgb = rr::tools::to_rgb8(palette[attribute]);
+            std::uint8_t* px = &image.pixels[4 * ((top + y) * n + left + x)];
+            std::copy(rgb.begin(), rgb.end(), px);
+            px[3] = 255;
+        }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_icons FOLDER\n", stderr);
+        return 2;
+    }
+    try {
+        rr::HeadlessHost host;
+        rr::Machine machine(host);
+        rr::Game game(machine);
+        machine.set_screen_mode();
+        rr::prepare_race(game);
+        for (const int n : {32, 64, 128, 256}) {
+            const std::string square = std::to_string(n) + "x" + std::to_string(n);
+            const std::filesystem::path folder = std::filesystem::path(argv[1]) / square / "apps";
+            std::filesystem::create_directories(folder);
+            rr::tools::write_png(folder / "roadrumbler.png",
+                                 icon(game.car_sprite, machine.screen().palette(), n));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_icons: %s\n", e.what());
+        return 1;
+    }
+}
