@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/car_icon.hpp"
 #include "app/flow.hpp"
 #include "app/game.hpp"
 #include "platform/illegal.hpp"
@@ -12,8 +13,10 @@ namespace {
 
 // Runs the game until EXIT, a window close or a stop signal; gives the exit status.
 // The host outlives the game and closes the window and the sound when this returns.
-int play(rr::Host& host) {
+int play(rr::SdlHost& host) {
     try {
+        const rr::RgbaImage icon = rr::car_icon();
+        host.set_icon(icon.width, icon.height, icon.rgba);
         rr::Machine machine(host);
         rr::Game game(machine);
         rr::run_game(game);

@@ -91,6 +91,10 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
     if (quit) throw QuitRequested{};
 }
 
+void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
+    parts_->window.set_icon(width, height, rgba);
+}
+
 void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     parts_->frame_clock.wait();
     parts_->window.present(screen);

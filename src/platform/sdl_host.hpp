@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/host.hpp"
 
@@ -16,6 +18,9 @@ class SdlHost : public Host {
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
+
+    // Gives the window an icon of 8-bit red, green, blue and alpha, row by row.
+    void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
     void next_frame(const Screen& screen, KeyBuffer& keys) override;
     double steady_seconds() override;

@@ -122,4 +122,15 @@ void SdlWindow::toggle_fullscreen() {
     redraw();
 }
 
+void SdlWindow::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * height * 4) return;
+    // SDL copies the pixels into the window's own icon; the surface only borrows them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace rr

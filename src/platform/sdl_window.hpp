@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/screen.hpp"
 
@@ -26,6 +27,8 @@ class SdlWindow {
     // The renderer lost its textures: make the texture again and show the picture.
     void reset_device();
     void toggle_fullscreen();
+    // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
+    void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
   private:
     void make_texture();
