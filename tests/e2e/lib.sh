@@ -27,11 +27,18 @@ stop_process() {
     wait "$1" 2>/dev/null || true
 }
 
-cleanup() {
+# Stops the game, the window manager and the X server; a test may then start X afresh.
+stop_x() {
     local pid
     for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
         [[ -z $pid ]] || stop_process "$pid"
     done
+    GAME_PID= WM_PID= XVFB_PID=
+    rm -f "$WORK/display"
+}
+
+cleanup() {
+    stop_x
     rm -rf "$WORK"
     return 0
 }
@@ -46,11 +53,12 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a display number it picks itself, so tests never collide. Its key
-# repeat waits long enough that a press delayed by a busy machine never repeats.
+# Starts Xvfb, with a screen of $1 (1920x1080 unless given), on a display number it picks
+# itself, so tests never collide. Its key repeat waits long enough that a press delayed by
+# a busy machine never repeats.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ardelay 2000 3>"$WORK/display" \
-        >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -ardelay 2000 \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
     for ((i = 0; i < 100; i++)); do
