@@ -33,7 +33,7 @@ stop_x() {
     for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
         [[ -z $pid ]] || stop_process "$pid"
     done
-    GAME_PID= WM_PID= XVFB_PID=
+    GAME_PID='' WM_PID='' XVFB_PID=''
     rm -f "$WORK/display"
 }
 
@@ -56,6 +56,7 @@ fail() {
 # Starts Xvfb, with a screen of $1 (1920x1080 unless given), on a display number it picks
 # itself, so tests never collide. Its key repeat waits long enough that a press delayed by
 # a busy machine never repeats.
+# shellcheck disable=SC2120 # the size is for the few tests that need another
 start_x() {
     Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -ardelay 2000 \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
