@@ -12,10 +12,14 @@ namespace rr {
 
 namespace {
 
-// Coordinates and other numbers must fit a 16-bit signed integer once rounded.
+// A number is rounded first, and the whole number must lie in the range: -0.5 rounds to -1,
+// outside a range that starts at 0. Coordinates and other numbers must fit a 16-bit signed
+// integer.
 int checked_int(float v, int low = -32768, int high = 32767) {
-    if (!(v >= low - 0.5f && v < high + 0.5f)) throw IllegalFunctionCall();
-    return to_int(v);
+    if (!(v > low - 1.0f && v < high + 1.0f)) throw IllegalFunctionCall();
+    const int rounded = to_int(v);
+    if (rounded < low || rounded > high) throw IllegalFunctionCall();
+    return rounded;
 }
 
 std::uint8_t colour_of(float v) { return static_cast<std::uint8_t>(checked_int(v, 0, 15)); }
