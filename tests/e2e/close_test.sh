@@ -1,22 +1,56 @@
 #!/usr/bin/env bash
-# The ways to stop the game from outside all end it with status 0: closing its window
-# (the window manager's close, as Alt+F4 asks for it), SIGTERM and SIGINT.
+# The ways to stop the game from outside all end it at once with status 0, wherever it
+# is: closing its window (the window manager's close, as the close button or Alt+F4 asks
+# for it), SIGTERM and SIGINT, on the title, on the instructions, mid-race and during the
+# lose screen's silent wait, which is a tune's wait like the win screen's.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_x
 start_wm
 
-start_game
-wait_window
-press alt+F4
-expect_exit 5 0
+# Brings the game from the title to the screen $1.
+reach() {
+    case $1 in
+    title) ;;
+    instructions)
+        press Down
+        press Return
+        screenshot instructions
+        expect_pixel 0 0 97 44 154 "instructions background"
+        ;;
+    race)
+        press Return
+        screenshot race
+        expect_pixel 5 5 170 170 170 "dashboard frame"
+        ;;
+    lose_wait)
+        # Full speed, then the car stays in its lane until the fifth hit.
+        press Return
+        press_times Up 21
+        wait_pixel 60 40 5 121 0 0
+        sleep 1 # into the four seconds of rests
+        ;;
+    esac
+}
 
-for signal in TERM INT; do
+while read -r where how; do
     start_game
     wait_window
-    kill -s "$signal" "$GAME_PID"
-    expect_exit 5 0
-done
-[[ ! -s $WORK/game.err ]] || fail "the game wrote to stderr"
+    reach "$where"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "$where: the game ended before the $how"
+    if [[ $how == close ]]; then press alt+F4; else kill -s "$how" "$GAME_PID"; fi
+    wait_exit 1
+    ((EXIT_STATUS == 0)) || fail "$where, $how: exit status $EXIT_STATUS, expected 0"
+    [[ ! -s $WORK/game.err ]] || fail "$where, $how: the game wrote to stderr"
+done <<'EOF'
+title close
+title TERM
+title INT
+instructions close
+race close
+race TERM
+lose_wait close
+lose_wait TERM
+EOF
 echo "PASS"

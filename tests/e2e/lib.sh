@@ -87,7 +87,7 @@ start_wm() {
 # from a terminal; otherwise bash starts it with SIGINT ignored.
 start_game() {
     set -m
-    "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$GAME" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     set +m
 }
