@@ -4,9 +4,11 @@
 source "$(dirname "$0")/lib.sh"
 
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" ||
-    status=$?
+started=$SECONDS
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$GAME" >"$WORK/game.out" \
+    2>"$WORK/game.err" || status=$?
 ((status != 124)) || fail "the game hung without a display"
+((SECONDS - started <= 2)) || fail "the game took $((SECONDS - started)) s to give up"
 ((status != 0)) || fail "the game succeeded without a display"
 [[ $(wc -l <"$WORK/game.err") == 1 ]] || fail "stderr is not one line"
 grep -q '^roadrumbler: cannot open a window: ..*' "$WORK/game.err" || fail "unclear message"
