@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: unit and screen tests, the end-to-end tests in a real
 # window under Xvfb, then the unit and screen tests again under the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers, and last the machine's operations under a fuzzer for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -14,3 +15,17 @@ cmake --build build-test -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE e2e)
+
+# libFuzzer with clang's sanitizers for FUZZ_SECONDS (45 by default), from the inputs kept in
+# build-fuzz/corpus and tests/fuzz/regressions. A crash leaves its input in build-fuzz/.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DROADRUMBLER_FUZZ=ON -DROADRUMBLER_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target machine_fuzz
+mkdir -p build-fuzz/corpus
+if ! build-fuzz/bin/machine_fuzz -max_total_time="${FUZZ_SECONDS:-45}" -artifact_prefix=build-fuzz/ \
+    build-fuzz/corpus tests/fuzz/regressions >build-fuzz/fuzz.log 2>&1; then
+    tail -n 30 build-fuzz/fuzz.log
+    echo "machine_fuzz failed: the input is in build-fuzz/, the log in build-fuzz/fuzz.log" >&2
+    exit 1
+fi
+grep '^Done' build-fuzz/fuzz.log
