@@ -3,11 +3,23 @@
 #include <SDL_opengl.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 namespace rr {
 
 namespace {
+
+// Whether the machine has a device OpenGL could draw on: a DRM node or the proprietary
+// NVIDIA driver's. Without one any OpenGL is emulated on the CPU, and merely loading it
+// (Mesa with LLVM) costs some 70 MB of memory and 60 ms of start-up.
+bool graphics_device() {
+    std::error_code error;
+    for (const char* path : {"/dev/dri", "/dev/nvidiactl"})
+        if (std::filesystem::exists(path, error)) return true;
+    return false;
+}
 
 bool emulated_gl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -24,19 +36,25 @@ bool emulated_gl(SDL_Renderer* renderer) {
     return false;
 }
 
+// The software renderer draws into the window's own pixels, not through OpenGL.
+SDL_Renderer* software_renderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    return renderer;
+}
+
 } // namespace
 
 SDL_Renderer* create_renderer(SDL_Window* window) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!chosen && !graphics_device()) return software_renderer(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !emulated_gl(renderer)) return renderer;
+    if (!renderer || chosen || !emulated_gl(renderer)) return renderer;
     SDL_DestroyRenderer(renderer);
-    // The software renderer draws into the window's own pixels, not through OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    return renderer;
+    return software_renderer(window);
 }
 
 } // namespace rr
