@@ -6,7 +6,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont)
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
-    packages+=(x11-utils python3) # xprop for the window's icon; the sound test's measuring
+    packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)
