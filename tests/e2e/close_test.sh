@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The ways to stop the game from outside all end it at once with status 0, wherever it
 # is: closing its window (the window manager's close, as the close button or Alt+F4 asks
-# for it), SIGTERM and SIGINT, on the title, on the instructions, mid-race and during the
-# lose screen's silent wait, which is a tune's wait like the win screen's.
+# for it), SIGTERM and SIGINT, on the title, the instructions and about, mid-race and
+# during the lose screen's silent wait, which is a tune's wait like the win screen's.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -18,6 +18,13 @@ reach() {
         press Return
         screenshot instructions
         expect_pixel 0 0 97 44 154 "instructions background"
+        ;;
+    about)
+        press Down
+        press Down
+        press Return
+        screenshot about
+        expect_pixel 0 0 97 138 20 "about background"
         ;;
     race)
         press Return
@@ -48,6 +55,7 @@ title close
 title TERM
 title INT
 instructions close
+about TERM
 race close
 race TERM
 lose_wait close
