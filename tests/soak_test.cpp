@@ -7,16 +7,13 @@
 
 #include "race_support.hpp"
 
-// How many keys the soak sends: a million, fewer where the build defines SOAK_KEYS (the
-// sanitizer build does, to stay within a minute).
-#ifndef SOAK_KEYS
-#define SOAK_KEYS 1000000
-#endif
-
 namespace rr {
 namespace {
 
 using test::Rig;
+
+// A million keys: about 3 s in an optimised build, 11 s under the sanitizers.
+constexpr long soak_keys = 1000000;
 
 // Random keys, weighted toward the ones the game reads: the arrows, Enter and Esc, then
 // letters and digits, the other extended keys (Home, End, Page Up/Down, Insert, Delete,
@@ -97,7 +94,7 @@ TEST(Soak, AMillionRandomKeysAcrossEveryScreen) {
     Pilot pilot = Pilot::wanderer;
     long sent = 0;
     rig.host.on_frame([&](std::int64_t) {
-        if (sent == SOAK_KEYS) throw test::Stop{};
+        if (sent == soak_keys) throw test::Stop{};
         KeyCode key;
         if (screen != Next::race || pilot == Pilot::quitter) {
             key = keyboard.any();
@@ -137,7 +134,7 @@ TEST(Soak, AMillionRandomKeysAcrossEveryScreen) {
         ADD_FAILURE() << "IllegalFunctionCall after " << sent << " keys, on screen "
                       << static_cast<int>(screen);
     }
-    EXPECT_EQ(sent, SOAK_KEYS);
+    EXPECT_EQ(sent, soak_keys);
     for (const Next s : {Next::title, Next::race, Next::win, Next::lose, Next::instructions,
                          Next::about, Next::exit})
         EXPECT_GT(runs[s], 0) << "screen " << static_cast<int>(s) << " never ran";
