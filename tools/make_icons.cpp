@@ -6,19 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/machine.hpp"
-#include "race/race.hpp"
-#include "screen_image.hpp"
+#include "app/car_icon.hpp"
+#include "png_file.hpp"
 
 namespace {
 
-constexpr std::uint8_t field_colour = 2;
-
 // The car scaled nearest-neighbour into an n-pixel square, centred. A whole factor when it
 // fits, so the larger icons keep crisp pixels; the smallest one is shrunk to fit.
-rr::tools::Image icon(const rr::Sprite& car, const rr::Palette& palette, int n) {
+rr::tools::Image icon(const rr::RgbaImage& car, int n) {
     const int side = std::max(car.width, car.height);
     const int size = n >= side ? n / side * side : n;
     const int drawn_w = car.width * size / side, drawn_h = car.height * size / side;
@@ -26,12 +21,9 @@ rr::tools::Image icon(const rr::Sprite& car, const rr::Palette& palette, int n) 
     rr::tools::Image image{n, n, true, std::vector<std::uint8_t>(4 * n * n, 0)};
     for (int y = 0; y < drawn_h; ++y)
         for (int x = 0; x < drawn_w; ++x) {
-            const std::uint8_t attribute = car.at(x * side / size, y * side / size);
-            if (attribute == field_colour) continue;
-            const rr::tools::Rgb8 rgb = rr::tools::to_rgb8(palette[attribute]);
-            std::uint8_t* px = &image.pixels[4 * ((top + y) * n + left + x)];
-            std::copy(rgb.begin(), rgb.end(), px);
-            px[3] = 255;
+            const std::uint8_t* from =
+                &car.rgba[4 * ((y * side / size) * car.width + x * side / size)];
+            std::copy(from, from + 4, &image.pixels[4 * ((top + y) * n + left + x)]);
         }
     return image;
 }
@@ -44,17 +36,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        rr::HeadlessHost host;
-        rr::Machine machine(host);
-        rr::Game game(machine);
-        machine.set_screen_mode();
-        rr::prepare_race(game);
+        const rr::RgbaImage car = rr::car_icon();
         for (const int n : {32, 64, 128, 256}) {
             const std::string square = std::to_string(n) + "x" + std::to_string(n);
             const std::filesystem::path folder = std::filesystem::path(argv[1]) / square / "apps";
             std::filesystem::create_directories(folder);
-            rr::tools::write_png(folder / "roadrumbler.png",
-                                 icon(game.car_sprite, machine.screen().palette(), n));
+            rr::tools::write_png(folder / "roadrumbler.png", icon(car, n));
         }
         return 0;
     } catch (const std::exception& e) {
