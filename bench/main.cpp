@@ -22,6 +22,7 @@ const Budget budgets[] = {
     {"title screen, drawn whole", "BM_TitleScreen", nullptr, 2e-3},
     {"win screen, drawn whole", "BM_WinScreen", nullptr, 3e-3},
     {"hill flood fill / memset", "BM_HillFloodFill", "BM_HillMemset", 5},
+    {"frame conversion / memcpy", "BM_ConvertFrame", "BM_ConvertedFrameMemcpy", 2},
 };
 
 // The console's report, and each benchmark's median kept for the budgets: the median of

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/frame_convert.hpp"
 #include "platform/sdl_renderer.hpp"
 
 namespace rr {
@@ -24,10 +25,6 @@ int initial_scale(const SDL_Rect& usable) {
     const int across = (usable.w - decoration_width) / screen_width;
     const int down = (usable.h - decoration_height) / screen_height;
     return std::max(1, std::min(across, down));
-}
-
-std::uint8_t eight_bit(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
 } // namespace
@@ -84,21 +81,12 @@ void SdlWindow::present(const Screen& screen) {
 }
 
 void SdlWindow::upload() {
-    std::array<std::uint32_t, 16> argb{};
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const Rgb6 c = palette_[i];
-        argb[i] = 0xFF000000u | std::uint32_t{eight_bit(c.r)} << 16 |
-                  std::uint32_t{eight_bit(c.g)} << 8 | eight_bit(c.b);
-    }
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-    for (int y = 0; y < screen_height; ++y) {
-        auto* out =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-        const std::uint8_t* in = pixels_.data() + y * screen_width;
-        for (int x = 0; x < screen_width; ++x) out[x] = argb[in[x] & 15];
-    }
+    // The texture is ARGB8888, the layout convert_frame writes; SDL keeps its rows 4-byte aligned.
+    convert_frame(pixels_.data(), palette_, static_cast<std::uint32_t*>(locked),
+                  pitch / static_cast<int>(sizeof(std::uint32_t)));
     SDL_UnlockTexture(texture_);
     shown_ = true;
 }
