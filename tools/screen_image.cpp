@@ -1,17 +1,11 @@
 #include "screen_image.hpp"
 
+#include "platform/frame_convert.hpp"
+
 namespace rr::tools {
 
-namespace {
-
-std::uint8_t widen(std::uint8_t v) {
-    return static_cast<std::uint8_t>(v << 2 | v >> 4);
-}
-
-} // namespace
-
 Rgb8 to_rgb8(Rgb6 colour) {
-    return {widen(colour.r), widen(colour.g), widen(colour.b)};
+    return {eight_bit(colour.r), eight_bit(colour.g), eight_bit(colour.b)};
 }
 
 Image screen_image(const Screen& screen) {

@@ -10,7 +10,7 @@ namespace rr::tools {
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
-// A palette entry in 8 bits a channel, as the display shows it: v << 2 | v >> 4.
+// A palette entry in 8 bits a channel, as the display shows it.
 Rgb8 to_rgb8(Rgb6 colour);
 
 // The whole screen through its palette, as an RGB picture.

@@ -1,6 +1,7 @@
 #include "app/car_icon.hpp"
 
 #include "app/game.hpp"
+#include "platform/frame_convert.hpp"
 #include "platform/headless_host.hpp"
 #include "platform/machine.hpp"
 #include "race/race.hpp"
@@ -10,10 +11,6 @@ namespace rr {
 namespace {
 
 constexpr std::uint8_t field_colour = 2;
-
-std::uint8_t eight_bit(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
 
 } // namespace
 

@@ -11,10 +11,6 @@ namespace rr {
 
 namespace {
 
-std::uint8_t eight_bit(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
-
 std::array<std::uint32_t, 16> argb_table(const Palette& palette) {
     std::array<std::uint32_t, 16> argb{};
     for (std::size_t i = 0; i < argb.size(); ++i) {

@@ -10,6 +10,11 @@ namespace rr {
 // 0xAARRGGBB, opaque, each 6-bit channel widened to 8 bits by repeating its top bits (63 gives
 // 255), as an ARGB8888 texture holds them. Only an attribute's low four bits count.
 
+// A 6-bit channel widened to 8 bits, as the display shows it.
+constexpr std::uint8_t eight_bit(std::uint8_t six) {
+    return static_cast<std::uint8_t>((six << 2) | (six >> 4));
+}
+
 // Converts the whole screen, row by row, into `out`, whose rows start `out_pitch` pixels
 // apart (at least screen_width); what lies between the rows is left alone. Takes the SSSE3
 // path when the processor has it.
