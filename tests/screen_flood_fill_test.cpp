@@ -183,5 +183,24 @@ TEST_F(ScreenFloodFillTest, ScribblesMatchAPixelByPixelFill) {
     }
 }
 
+// Rows cut by border pixels at random gaps, from none to hundreds of pixels, so that runs of
+// every length start at every alignment, some reaching the screen's right edge; filled both
+// with the border colour and with another one.
+TEST_F(ScreenFloodFillTest, RunsOfEveryLengthAndPlaceMatchAPixelByPixelFill) {
+    for (const std::uint8_t fill : {3, 9}) {
+        std::mt19937 random(11);
+        screen.clear();
+        for (int y = 0; y < screen_height; ++y) {
+            const unsigned widest = 8u << y % 6;
+            for (int x = static_cast<int>(random() % 64); x < screen_width;
+                 x += 1 + static_cast<int>(random() % widest))
+                screen.plot(x, y, 3);
+        }
+        int x = 0;
+        while (screen.at(x, 240) == 3) ++x;
+        expect_same_as_reference(x, 240, fill, 3);
+    }
+}
+
 } // namespace
 } // namespace rr

@@ -55,7 +55,8 @@ class Screen {
     void touch() { ++revision_; }
 
   private:
-    std::array<std::uint8_t, screen_width * screen_height> pixels_{};
+    // Aligned, so that every row starts on a cache line: the fill paints in aligned blocks.
+    alignas(64) std::array<std::uint8_t, screen_width * screen_height> pixels_{};
     Palette palette_;
     std::uint64_t revision_ = 0;
     std::vector<std::uint32_t> fill_stack_; // kept between fills to avoid reallocating
