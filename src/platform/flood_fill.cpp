@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/fill_painters.hpp"
 #include "platform/screen.hpp"
 
 namespace rr {
@@ -87,17 +88,6 @@ int find_colour_before(const std::uint8_t* row, int to, std::uint8_t v) {
     return to == 0 || row[to - 1] == v ? to - 1 : find_colour_back(row, to, v);
 }
 
-// A painter paints from x up to the next pixel of the border colour or the screen's edge, and
-// returns where it stopped.
-using Painter = int (*)(std::uint8_t* row, int x, std::uint8_t fill, std::uint8_t border);
-
-// With memchr and memset, which the C library tunes for the processor it runs on.
-int paint_to_border(std::uint8_t* row, int x, std::uint8_t fill, std::uint8_t border) {
-    const int end = find_colour(row, x, border);
-    std::memset(row + x, fill, end - x);
-    return end;
-}
-
 #if defined(__x86_64__)
 #define AVX2 __attribute__((target("avx2")))
 
@@ -132,56 +122,17 @@ AVX2 int paint_ends(std::uint8_t* row, int start, int end, __m256i fills) {
     return end;
 }
 
-// The same, 32 pixels to a block: blocks are searched and, with no border in them, painted
-// in the same pass, four at a time while they are clear. The blocks are aligned with the row
-// (far faster than straddling cache lines), and the run's unaligned ends are painted last;
-// nothing past the run is written.
-AVX2 int paint_to_border_avx2(std::uint8_t* row, int start, std::uint8_t fill,
-                              std::uint8_t border) {
-    const __m256i fills = _mm256_set1_epi8(static_cast<char>(fill));
-    const __m256i borders = _mm256_set1_epi8(static_cast<char>(border));
-    if (start > screen_width - 32) {
-        // In the row's last block; its pixels before start are not this run's.
-        const int px = screen_width - 32, from = start - px;
-        const unsigned m =
-            border_lanes(_mm256_loadu_si256(block_at(row + px)), borders) >> from << from;
-        return paint_ends(row, start, m ? px + std::countr_zero(m) : screen_width, fills);
-    }
-    // Up to the first whole block.
-    int x = (start + 32) & ~31;
-    const unsigned head = border_lanes(_mm256_loadu_si256(block_at(row + start)), borders) &
-                          ~0u >> (32 - (x - start));
-    if (head) return paint_ends(row, start, start + std::countr_zero(head), fills);
-    for (; x + 128 <= screen_width; x += 128) {
-        const __m256i p0 = _mm256_loadu_si256(block_at(row + x));
-        const __m256i p1 = _mm256_loadu_si256(block_at(row + x + 32));
-        const __m256i p2 = _mm256_loadu_si256(block_at(row + x + 64));
-        const __m256i p3 = _mm256_loadu_si256(block_at(row + x + 96));
-        const __m256i any = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(p0, borders), _mm256_cmpeq_epi8(p1, borders)),
-            _mm256_or_si256(_mm256_cmpeq_epi8(p2, borders), _mm256_cmpeq_epi8(p3, borders)));
-        if (!_mm256_testz_si256(any, any)) break;
-        _mm256_storeu_si256(block_at(row + x), fills);
-        _mm256_storeu_si256(block_at(row + x + 32), fills);
-        _mm256_storeu_si256(block_at(row + x + 64), fills);
-        _mm256_storeu_si256(block_at(row + x + 96), fills);
-    }
-    for (; x < screen_width; x += 32) {
-        const __m256i p = _mm256_loadu_si256(block_at(row + x));
-        if (const unsigned m = border_lanes(p, borders))
-            return paint_ends(row, start, x + std::countr_zero(m), fills);
-        _mm256_storeu_si256(block_at(row + x), fills);
-    }
-    return paint_ends(row, start, screen_width, fills);
-}
 #undef AVX2
 #endif
+
+// A painter paints from x up to the next pixel of the border colour or the screen's edge, and
+// returns where it stopped.
+using Painter = int (*)(std::uint8_t* row, int x, std::uint8_t fill, std::uint8_t border);
 
 // The fastest painter this processor runs.
 Painter best_painter() {
 #if defined(__x86_64__)
-    static const Painter best =
-        __builtin_cpu_supports("avx2") ? paint_to_border_avx2 : paint_to_border;
+    static const Painter best = has_avx2() ? paint_to_border_avx2 : paint_to_border;
     return best;
 #else
     return paint_to_border;
@@ -319,6 +270,65 @@ class RegionFill {
 };
 
 } // namespace
+
+// With memchr and memset, which the C library tunes for the processor it runs on.
+int paint_to_border(std::uint8_t* row, int x, std::uint8_t fill, std::uint8_t border) {
+    const int end = find_colour(row, x, border);
+    std::memset(row + x, fill, end - x);
+    return end;
+}
+
+#if defined(__x86_64__)
+bool has_avx2() {
+    return __builtin_cpu_supports("avx2");
+}
+
+#define AVX2 __attribute__((target("avx2")))
+
+// Like paint_to_border, 32 pixels to a block: blocks are searched and, with no border in them, painted
+// in the same pass, four at a time while they are clear. The blocks are aligned with the row
+// (far faster than straddling cache lines), and the run's unaligned ends are painted last;
+// nothing past the run is written.
+AVX2 int paint_to_border_avx2(std::uint8_t* row, int start, std::uint8_t fill,
+                              std::uint8_t border) {
+    const __m256i fills = _mm256_set1_epi8(static_cast<char>(fill));
+    const __m256i borders = _mm256_set1_epi8(static_cast<char>(border));
+    if (start > screen_width - 32) {
+        // In the row's last block; its pixels before start are not this run's.
+        const int px = screen_width - 32, from = start - px;
+        const unsigned m =
+            border_lanes(_mm256_loadu_si256(block_at(row + px)), borders) >> from << from;
+        return paint_ends(row, start, m ? px + std::countr_zero(m) : screen_width, fills);
+    }
+    // Up to the first whole block.
+    int x = (start + 32) & ~31;
+    const unsigned head = border_lanes(_mm256_loadu_si256(block_at(row + start)), borders) &
+                          ~0u >> (32 - (x - start));
+    if (head) return paint_ends(row, start, start + std::countr_zero(head), fills);
+    for (; x + 128 <= screen_width; x += 128) {
+        const __m256i p0 = _mm256_loadu_si256(block_at(row + x));
+        const __m256i p1 = _mm256_loadu_si256(block_at(row + x + 32));
+        const __m256i p2 = _mm256_loadu_si256(block_at(row + x + 64));
+        const __m256i p3 = _mm256_loadu_si256(block_at(row + x + 96));
+        const __m256i any = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(p0, borders), _mm256_cmpeq_epi8(p1, borders)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(p2, borders), _mm256_cmpeq_epi8(p3, borders)));
+        if (!_mm256_testz_si256(any, any)) break;
+        _mm256_storeu_si256(block_at(row + x), fills);
+        _mm256_storeu_si256(block_at(row + x + 32), fills);
+        _mm256_storeu_si256(block_at(row + x + 64), fills);
+        _mm256_storeu_si256(block_at(row + x + 96), fills);
+    }
+    for (; x < screen_width; x += 32) {
+        const __m256i p = _mm256_loadu_si256(block_at(row + x));
+        if (const unsigned m = border_lanes(p, borders))
+            return paint_ends(row, start, x + std::countr_zero(m), fills);
+        _mm256_storeu_si256(block_at(row + x), fills);
+    }
+    return paint_ends(row, start, screen_width, fills);
+}
+#undef AVX2
+#endif
 
 // Scanline fill of the 4-connected region of non-border pixels around the seed.
 void Screen::flood_fill(int x, int y, std::uint8_t fill, std::uint8_t border) {
