@@ -50,30 +50,30 @@ std::optional<KeyCode> control_key(SDL_Keycode sym) {
 }
 
 // With Num Lock off the keypad is a second set of cursor keys.
-std::optional<KeyCode> keypad_cursor_key(SDL_Keycode sym) {
+SDL_Keycode keypad_as_cursor_key(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_KP_8:
-        return key_up;
+        return SDLK_UP;
     case SDLK_KP_2:
-        return key_down;
+        return SDLK_DOWN;
     case SDLK_KP_4:
-        return key_left;
+        return SDLK_LEFT;
     case SDLK_KP_6:
-        return key_right;
+        return SDLK_RIGHT;
     case SDLK_KP_7:
-        return KeyCode::extended('G');
+        return SDLK_HOME;
     case SDLK_KP_1:
-        return KeyCode::extended('O');
+        return SDLK_END;
     case SDLK_KP_9:
-        return KeyCode::extended('I');
+        return SDLK_PAGEUP;
     case SDLK_KP_3:
-        return KeyCode::extended('Q');
+        return SDLK_PAGEDOWN;
     case SDLK_KP_0:
-        return KeyCode::extended('R');
+        return SDLK_INSERT;
     case SDLK_KP_PERIOD:
-        return KeyCode::extended('S');
+        return SDLK_DELETE;
     default:
-        return std::nullopt;
+        return sym;
     }
 }
 
@@ -91,9 +91,8 @@ KeyAction KeyTranslator::key_down(SDL_Keycode sym, Uint16 mod, bool repeat) {
         swallow_text_ = true;
         return key(KeyCode::ascii(static_cast<char>(sym - SDLK_a + 1)));
     }
+    if ((mod & KMOD_NUM) == 0) sym = keypad_as_cursor_key(sym);
     if (const auto code = control_key(sym)) return key(*code);
-    if ((mod & KMOD_NUM) == 0)
-        if (const auto code = keypad_cursor_key(sym)) return key(*code);
     return {};
 }
 
