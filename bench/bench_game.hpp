@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/game.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
+#include "game/game.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
 
 namespace rr::bench {
 

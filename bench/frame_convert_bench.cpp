@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "bench_game.hpp"
-#include "platform/frame_convert.hpp"
+#include "hosts/common/frame_convert.hpp"
 
 namespace rr::bench {
 

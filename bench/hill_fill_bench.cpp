@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/stars.hpp"
+#include "game/stars.hpp"
 #include "bench_game.hpp"
 
 namespace rr::bench {

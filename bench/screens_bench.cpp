@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "bench_game.hpp"
 #include "race/race.hpp"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "screen_reading.hpp"
 #include "test_support.hpp"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <random>
 
-#include "platform/fill_painters.hpp"
-#include "platform/screen.hpp"
+#include "machine/fill_painters.hpp"
+#include "machine/screen.hpp"
 
 namespace rr {
 namespace {

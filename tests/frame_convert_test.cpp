@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/frame_convert.hpp"
+#include "hosts/common/frame_convert.hpp"
 
 namespace rr {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
 
 namespace rr {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/clock.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
-#include "platform/music.hpp"
+#include "machine/clock.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
+#include "machine/music.hpp"
 
 namespace rr {
 namespace {

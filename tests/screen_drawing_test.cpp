@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.hpp"
+#include "machine/screen.hpp"
 
 namespace rr {
 namespace {

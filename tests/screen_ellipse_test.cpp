@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless_host.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/machine.hpp"
+#include "machine/screen.hpp"
 
 namespace rr {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.hpp"
+#include "machine/font.hpp"
 #include "test_support.hpp"
 
 namespace rr::test {

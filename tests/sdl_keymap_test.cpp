@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl_keymap.hpp"
+#include "hosts/sdl/keymap.hpp"
 
 namespace rr {
 namespace {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
-#include "app/flow.hpp"
-#include "app/game.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
+#include "screens/flow.hpp"
+#include "game/game.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
 
 namespace rr::test {
 

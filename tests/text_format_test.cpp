@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/illegal.hpp"
-#include "platform/text.hpp"
+#include "machine/illegal.hpp"
+#include "machine/text.hpp"
 
 namespace rr {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.hpp"
-#include "platform/screen.hpp"
-#include "platform/text.hpp"
+#include "machine/font.hpp"
+#include "machine/screen.hpp"
+#include "machine/text.hpp"
 
 namespace rr {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "screen_reading.hpp"
 #include "test_support.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/car_icon.hpp"
+#include "desktop/car_icon.hpp"
 #include "png_file.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screen_image.hpp"
 
-#include "platform/frame_convert.hpp"
+#include "hosts/common/frame_convert.hpp"
 
 namespace rr::tools {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/screen.hpp"
+#include "machine/screen.hpp"
 #include "png_file.hpp"
 
 namespace rr::tools {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
+#include "screens/flow.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
 #include "screen_image.hpp"
 
 namespace {

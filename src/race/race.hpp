@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game.hpp"
+#include "game/game.hpp"
 
 namespace rr {
 

@@ -1,4 +1,4 @@
-#include "app/stars.hpp"
+#include "game/stars.hpp"
 #include "race/race.hpp"
 #include "race/race_clock.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.hpp"
-#include "platform/illegal.hpp"
-#include "platform/machine.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/illegal.hpp"
+#include "machine/machine.hpp"
 
 namespace rr::fuzz {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/machine.hpp"
-#include "platform/sdl_host.hpp"
+#include "machine/machine.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 
 int main() {
     try {

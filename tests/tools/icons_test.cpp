@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "app/game.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/machine.hpp"
+#include "game/game.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/machine.hpp"
 #include "png_file.hpp"
 #include "race/race.hpp"
 #include "screen_image.hpp"

@@ -1,0 +1,24 @@
+#include "hosts/common/frame_clock.hpp"
+
+#include <thread>
+
+namespace rr {
+
+FrameClock::Clock::time_point FrameClock::tick_time(std::int64_t n) const {
+    // Counted from the start, so the ticks never drift by rounding a period.
+    return start_ + std::chrono::nanoseconds(n * 1'000'000'000 / rate);
+}
+
+void FrameClock::wait() {
+    const auto now = Clock::now();
+    if (ticks_ < 0 || now > tick_time(ticks_ + 2)) {
+        start_ = now;
+        ticks_ = 0;
+        return;
+    }
+    ++ticks_;
+    const auto tick = tick_time(ticks_);
+    if (now < tick) std::this_thread::sleep_until(tick);
+}
+
+} // namespace rr

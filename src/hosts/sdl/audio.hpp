@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "hosts/common/tone_synth.hpp"
+
+namespace rr {
+
+// The speaker's output: 48 kHz mono from a ToneSynth that the audio callback shares with
+// the game thread under the device's lock. Without an audio device it says so once on
+// stderr and stays silent; nothing else changes.
+class SdlAudio {
+  public:
+    static constexpr int sample_rate = 48000;
+
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void queue(double hz, double seconds);
+    void stop();
+
+  private:
+    bool open_device();
+    static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+
+    ToneSynth synth_{sample_rate};
+    SDL_AudioDeviceID device_ = 0;
+};
+
+} // namespace rr

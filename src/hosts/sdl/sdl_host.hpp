@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "machine/host.hpp"
+
+namespace rr {
+
+// The desktop host: a window, the keyboard and game controllers, the speaker's sound and
+// a steady 60 Hz frame clock, all over SDL.
+class SdlHost : public Host {
+  public:
+    // Throws std::runtime_error, with the reason, when there is no display to open a
+    // window on.
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Gives the window an icon of 8-bit red, green, blue and alpha, row by row.
+    void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
+
+    void next_frame(const Screen& screen, KeyBuffer& keys) override;
+    double steady_seconds() override;
+    double time_of_day() override;
+    void queue_tone(double hz, double seconds) override;
+    void stop_sound() override;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace rr
