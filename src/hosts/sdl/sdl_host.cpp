@@ -4,14 +4,14 @@
 
 #include <chrono>
 
-#include "machine/illegal.hpp"
-#include "hosts/sdl/audio.hpp"
 #include "hosts/common/frame_clock.hpp"
+#include "hosts/common/time_of_day.hpp"
+#include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
 #include "hosts/sdl/keymap.hpp"
-#include "hosts/common/time_of_day.hpp"
 #include "hosts/sdl/video.hpp"
 #include "hosts/sdl/window.hpp"
+#include "machine/illegal.hpp"
 
 namespace rr {
 
@@ -36,6 +36,10 @@ struct SdlLibrary {
 } // namespace
 
 struct SdlHost::Parts {
+    explicit Parts(const HostOptions& o) : options(o) {}
+
+    HostOptions options;
+    std::function<void(const HostOptions&)> options_changed;
     SdlLibrary library;
     SdlWindow window;
     SdlGamepads gamepads;
@@ -47,7 +51,7 @@ struct SdlHost::Parts {
     void pump(KeyBuffer& keys);
 };
 
-SdlHost::SdlHost() : parts_(std::make_unique<Parts>()) {
+SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
     SDL_StartTextInput();
 }
 
@@ -93,6 +97,10 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
 
 void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
     parts_->window.set_icon(width, height, rgba);
+}
+
+void SdlHost::on_options_changed(std::function<void(const HostOptions&)> changed) {
+    parts_->options_changed = std::move(changed);
 }
 
 void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
+#include "hosts/sdl/host_options.hpp"
 #include "machine/host.hpp"
 
 namespace rr {
@@ -14,13 +16,16 @@ class SdlHost : public Host {
   public:
     // Throws std::runtime_error, with the reason, when there is no display to open a
     // window on.
-    SdlHost();
+    explicit SdlHost(const HostOptions& options = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
     // Gives the window an icon of 8-bit red, green, blue and alpha, row by row.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
+
+    // Called with the new options whenever the player changes one while playing.
+    void on_options_changed(std::function<void(const HostOptions&)> changed);
 
     void next_frame(const Screen& screen, KeyBuffer& keys) override;
     double steady_seconds() override;
