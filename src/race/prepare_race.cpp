@@ -43,7 +43,7 @@ void draw_car(Machine& m, float car_x) {
 void prepare_race(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    m.fill_box(0, 0, 640, 480, 2);
+    m.fill_box(0, 0, 640, 480, field_colour);
     m.set_palette_entry(5, 1450810);
     m.set_palette_entry(6, 9023);
     m.set_palette_entry(13, 5164);
