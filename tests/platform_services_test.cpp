@@ -174,9 +174,9 @@ TEST(Machine, OutOfRangeValuesAreIllegalFunctionCalls) {
         [&] { m.flood_fill(1, 1, 1, 16); },
         [&] { m.set_text_colour(16); },
         [&] { m.set_palette_entry(16, 0); },
-        [&] { m.set_palette_entry(0, 64); },               // red 64
-        [&] { m.set_palette_entry(0, 64 * 256); },         // green 64
-        [&] { m.set_palette_entry(0, 64 * 65536.0f); },    // blue 64
+        [&] { m.set_palette_entry(0, packed_rgb(64, 0, 0)); },
+        [&] { m.set_palette_entry(0, packed_rgb(0, 64, 0)); },
+        [&] { m.set_palette_entry(0, packed_rgb(0, 0, 64)); },
         [&] { m.set_palette_entry(0, -1); },
         [&] { m.locate(0, 1); },
         [&] { m.locate(31, 1); },
@@ -196,7 +196,7 @@ TEST(Machine, OutOfRangeValuesAreIllegalFunctionCalls) {
         EXPECT_THROW(calls[i](), IllegalFunctionCall) << "call " << i;
     // The edges of each range are legal.
     m.plot(-5, 700, 15);
-    m.set_palette_entry(15, 63 * 65536.0f + 63 * 256 + 63);
+    m.set_palette_entry(15, packed_rgb(63, 63, 63));
     m.locate(30, 80);
     m.put_block(630, 470, block);
     EXPECT_EQ(m.read_pixel(640, 0), -1);
@@ -207,6 +207,7 @@ TEST(Machine, PaletteEntryUnpacksBlueGreenRed) {
     HeadlessHost host;
     Machine m{host};
     m.set_screen_mode();
+    EXPECT_EQ(packed_rgb(58, 35, 22), 1450810);
     m.set_palette_entry(5, 1450810);
     EXPECT_EQ(m.screen().palette()[5], (Rgb6{58, 35, 22}));
     m.reset_palette();

@@ -22,7 +22,7 @@ struct Game {
 // What the dispatch loop runs next.
 enum class Next { title, race, win, lose, instructions, about, exit };
 
-// Polls until a key comes; the key is used up.
+// Polls until a key comes; the key is used up. Each poll waits for the next 60 Hz frame.
 inline void wait_for_key(Machine& m) {
     while (m.poll_key().empty()) {
     }
