@@ -19,6 +19,10 @@ struct Game {
     float menu_choice = 1;
 };
 
+// The values the title screen's restart point sets, in its order: a new race's minutes, row
+// and rows passed, its minute starting at the clock's reading now, and the race time's format.
+void set_restart_values(Game& game);
+
 // What the dispatch loop runs next.
 enum class Next { title, race, win, lose, instructions, about, exit };
 

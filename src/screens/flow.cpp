@@ -18,9 +18,16 @@ Next run(Next next, Game& game) {
     return Next::exit;
 }
 
+void run_screens(Next first, Game& game, const std::function<void(Next)>& entering) {
+    for (Next next = first; next != Next::exit;) {
+        if (entering) entering(next);
+        next = run(next, game);
+    }
+}
+
 void run_game(Game& game) {
     game.m.set_screen_mode();
-    for (Next next = Next::title; next != Next::exit;) next = run(next, game);
+    run_screens(Next::title, game);
 }
 
 } // namespace rr
