@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "screens/screens.hpp"
 #include "bench_game.hpp"
 #include "hosts/common/frame_convert.hpp"
+#include "screens/screens.hpp"
 
 namespace rr::bench {
 

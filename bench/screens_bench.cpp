@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "screens/screens.hpp"
 #include "bench_game.hpp"
 #include "race/race.hpp"
+#include "screens/screens.hpp"
 
 namespace rr::bench {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "machine/clock.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "machine/clock.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
 #include "machine/music.hpp"
@@ -68,14 +68,12 @@ TEST(Clock, AdvancesTickByTick) {
         float expected;
     };
     const Case cases[] = {
-        {0.0, 0.0f},
-        {tick * 0.99, 0.0f},
-        {tick, 0.05f},
-        {tick * 2, 0.11f},
-        {3600.0, 3599.98f},  // one hour is 65543.4 ticks: the last whole tick
-        {86399.99, 86399.94f}, // just before midnight
+        {0.0, 0.0f},           {tick * 0.99, 0.0f}, {tick, 0.05f},
+        {tick * 2, 0.11f},     {3600.0, 3599.98f}, // one hour is 65543.4 ticks: the last whole tick
+        {86399.99, 86399.94f},                     // just before midnight
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(clock_from_time_of_day(c.time_of_day), c.expected) << c.time_of_day;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(clock_from_time_of_day(c.time_of_day), c.expected) << c.time_of_day;
 }
 
 TEST(Clock, MachineReadsTheHostsTimeOfDayAndRestartsAtMidnight) {
@@ -129,7 +127,8 @@ TEST(Music, NoteSoundsSevenEighthsThenRests) {
 }
 
 TEST(Music, RejectsWhatTheNotationDoesNotDefine) {
-    for (const char* tune : {"l0a", "l65a", "p", "p0", "lx", "h", "a#", "o4c", "t120c", "c4", "l10,a"})
+    for (const char* tune :
+         {"l0a", "l65a", "p", "p0", "lx", "h", "a#", "o4c", "t120c", "c4", "l10,a"})
         EXPECT_THROW(parse_music(tune), IllegalFunctionCall) << tune;
     EXPECT_NO_THROW(parse_music(" L64 P1 g "));
 }

@@ -311,7 +311,8 @@ TEST(RaceLoop, IsLostOnTheFifthHitEvenWhenItEndsTheNinetyNinthRow) {
         rig.set_up();
         const auto outcome = rig.drive([&](RaceRig& r) {
             const RaceState& race = r.game.race;
-            return race.rows_passed < first_hit_row ? autopilot::dodge(race) : autopilot::seek(race);
+            return race.rows_passed < first_hit_row ? autopilot::dodge(race)
+                                                    : autopilot::seek(race);
         });
         ASSERT_EQ(outcome, RaceOutcome::lost);
         EXPECT_EQ(rig.game.race.damage, 5);

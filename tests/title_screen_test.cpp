@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "screens/screens.hpp"
 #include "screen_reading.hpp"
+#include "screens/screens.hpp"
 #include "test_support.hpp"
 
 namespace rr {

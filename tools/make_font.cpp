@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         const unsigned long code = std::stoul(line.substr(0, colon), nullptr, 16);
         const std::string bits = line.substr(colon + 1);
         if (code > 255 || bits.size() != 32) continue; // only 8-pixel-wide glyphs fit a cell
-        for (int r = 0; r < 16; ++r) glyphs[code][r] = std::stoul(bits.substr(2 * r, 2), nullptr, 16);
+        for (int r = 0; r < 16; ++r)
+            glyphs[code][r] = std::stoul(bits.substr(2 * r, 2), nullptr, 16);
         ++found;
     }
     if (found < 95) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/machine.hpp"
 #include "game/race_state.hpp"
+#include "machine/machine.hpp"
 
 namespace rr {
 

@@ -52,9 +52,9 @@ bool has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-// Like paint_to_border, 32 pixels to a block: blocks are searched and, with no border in them, painted
-// in the same pass, four at a time while they are clear. The blocks are aligned with the row
-// (far faster than straddling cache lines), and the run's unaligned ends are painted last;
+// Like paint_to_border, 32 pixels to a block: blocks are searched and, with no border in them,
+// painted in the same pass, four at a time while they are clear. The blocks are aligned with the
+// row (far faster than straddling cache lines), and the run's unaligned ends are painted last;
 // nothing past the run is written.
 AVX2 int paint_to_border_avx2(std::uint8_t* row, int start, std::uint8_t fill,
                               std::uint8_t border) {

@@ -1,19 +1,26 @@
 #include "screens/flow.hpp"
 
-#include "screens/screens.hpp"
 #include "race/race.hpp"
+#include "screens/screens.hpp"
 
 namespace rr {
 
 Next run(Next next, Game& game) {
     switch (next) {
-    case Next::title: return show_title_screen(game);
-    case Next::race: return play_race(game);
-    case Next::win: return show_win_screen(game);
-    case Next::lose: return show_lose_screen(game);
-    case Next::instructions: return show_instructions_screen(game);
-    case Next::about: return show_about_screen(game);
-    case Next::exit: break;
+    case Next::title:
+        return show_title_screen(game);
+    case Next::race:
+        return play_race(game);
+    case Next::win:
+        return show_win_screen(game);
+    case Next::lose:
+        return show_lose_screen(game);
+    case Next::instructions:
+        return show_instructions_screen(game);
+    case Next::about:
+        return show_about_screen(game);
+    case Next::exit:
+        break;
     }
     return Next::exit;
 }

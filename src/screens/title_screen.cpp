@@ -1,5 +1,5 @@
-#include "screens/screens.hpp"
 #include "game/stars.hpp"
+#include "screens/screens.hpp"
 
 namespace rr {
 

@@ -30,6 +30,8 @@ void HeadlessHost::queue_tone(double hz, double seconds) {
     sound_end_ = start + seconds;
 }
 
-void HeadlessHost::stop_sound() { sound_end_ = steady_seconds(); }
+void HeadlessHost::stop_sound() {
+    sound_end_ = steady_seconds();
+}
 
 } // namespace rr
