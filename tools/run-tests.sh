@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: unit and screen tests, the end-to-end tests in a real
-# window under Xvfb, then the unit and screen tests again under the address and
-# undefined-behaviour sanitizers, and last the machine's operations under a fuzzer for a
-# bounded time.
+# Checks the style (tools/check-style.sh), then builds the game and runs every test: unit
+# and screen tests, the end-to-end tests in a real window under Xvfb, then the unit and
+# screen tests again under the address and undefined-behaviour sanitizers, and last the
+# machine's operations under a fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
+tools/check-style.sh
 jobs=$(nproc)
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "desktop/car_icon.hpp"
-#include "screens/flow.hpp"
 #include "game/game.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
-#include "hosts/sdl/sdl_host.hpp"
+#include "screens/flow.hpp"
 
 namespace {
 
