@@ -22,7 +22,7 @@ RowStart start_row(Game& game) {
     RaceState& race = game.race;
     race.rows_passed = race.rows_passed + 1;
     if (race.rows_passed == 100) return RowStart::won;
-    m.fill_box(266, 18, 266 + race.rows_passed, 28, field_colour);
+    m.fill_box(266, 18, 266 + race.rows_passed, 28, 2); // the FINISH gauge grows in green
     m.seed_random(m.clock_seconds());
     for (float& col : race.brick_col) col = std::floor(10 * m.random_unit());
     return RowStart::racing;
