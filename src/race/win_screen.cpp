@@ -52,6 +52,7 @@ Next show_win_screen(Game& game) {
     const ClockFace face =
         clock_face(race.minutes, seconds_since(race.minute_start, m.clock_seconds()));
     m.print_formatted(game.time_format, face.minutes, face.seconds);
+    if (game.on_win) game.on_win({face.minutes, face.seconds, race.speed, race.damage});
     m.play_music("l10aggbggcggdggeggfgggabcdefgal5g");
     wait_for_key(m);
     return Next::title;
