@@ -118,13 +118,13 @@ void append_record(const std::filesystem::path& file, const Record& record) {
     // stays damaged and this one starts on a line of its own.
     std::string text;
     if (status.st_size == 0) {
-        text = std::string(records_header) + "\n";
+        text.append(records_header).append(1, '\n');
     } else {
         char last = '\n';
         if (::pread(out.fd, &last, 1, status.st_size - 1) != 1) throw_errno("cannot read", file);
-        if (last != '\n') text = "\n";
+        if (last != '\n') text.push_back('\n');
     }
-    text += record_line(record) + "\n";
+    text.append(record_line(record)).append(1, '\n');
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(out.fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
