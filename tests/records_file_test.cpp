@@ -89,11 +89,17 @@ TEST(RecordsFile, TwoGamesWritingAtOnceKeepEveryRaceWhole) {
     ScratchFolder scratch;
     const auto file = scratch.path / "roadrumbler" / "records.tsv";
     constexpr int races = 300;
+    // Both start at the same moment, when the pipe closes, so both find the file missing.
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
     std::vector<pid_t> games;
     for (int game = 1; game <= 2; ++game) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(gate[1]);
+            char byte;
+            if (::read(gate[0], &byte, 1) != 0) ::_exit(1);
             try {
                 for (int race = 0; race < races; ++race)
                     append_record(file, record(race, game * 100 + 7, game, 0));
@@ -104,6 +110,8 @@ TEST(RecordsFile, TwoGamesWritingAtOnceKeepEveryRaceWhole) {
         }
         games.push_back(pid);
     }
+    ::close(gate[0]);
+    ::close(gate[1]);
     for (const pid_t pid : games) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
