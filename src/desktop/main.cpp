@@ -1,8 +1,13 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "desktop/car_icon.hpp"
+#include "desktop/record_keeper.hpp"
+#include "desktop/records_table.hpp"
+#include "screens/flow.hpp"
 #include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
@@ -19,6 +24,7 @@ int play(rr::SdlHost& host) {
         host.set_icon(icon.width, icon.height, icon.rgba);
         rr::Machine machine(host);
         rr::Game game(machine);
+        game.on_win = rr::record_keeper();
         rr::run_game(game);
         return 0;
     } catch (const rr::QuitRequested&) {
@@ -34,7 +40,8 @@ int play(rr::SdlHost& host) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--records") return rr::print_records(std::cout);
     std::unique_ptr<rr::SdlHost> host;
     try {
         host = std::make_unique<rr::SdlHost>();

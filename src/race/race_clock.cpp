@@ -29,10 +29,11 @@ ClockFace clock_face(float minutes, float seconds) {
             static_cast<float>((hundredths - carried * 6000) / 100)};
 }
 
-void print_race_time(Game& game) {
+ClockFace print_race_time(Game& game) {
     const ClockFace face = clock_face(
         game.race.minutes, seconds_since(game.race.minute_start, game.m.clock_seconds()));
     game.m.print_formatted(game.time_format, face.minutes, face.seconds);
+    return face;
 }
 
 } // namespace rr

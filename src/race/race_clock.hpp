@@ -23,7 +23,8 @@ struct ClockFace {
 ClockFace clock_face(float minutes, float seconds);
 
 // Prints the race time at the cursor, as the dashboard and the win screen show it: the
-// race's whole minutes and the seconds since the current minute began, read now.
-void print_race_time(Game& game);
+// race's whole minutes and the seconds since the current minute began, read now. Gives
+// what it printed.
+ClockFace print_race_time(Game& game);
 
 } // namespace rr
