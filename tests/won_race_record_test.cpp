@@ -45,9 +45,9 @@ TEST(WonRaceRecord, ARaceWonByThePlayerIsKeptWithTheTimeTheWinScreenShows) {
     int ups = 0;
     const auto outcome = rig.drive([&](RaceRig& r) {
         const RaceState& race = r.game.race;
-        if (race.damage < 2) return test::seek(race);
+        if (race.damage < 2) return autopilot::seek(race);
         if (ups < 6 && r.m.keys().size() == 0) return ++ups, key_up;
-        return test::dodge(race);
+        return autopilot::dodge(race);
     });
     ASSERT_EQ(outcome, RaceOutcome::won);
     const std::time_t before = std::time(nullptr);

@@ -7,7 +7,6 @@
 #include "desktop/car_icon.hpp"
 #include "desktop/record_keeper.hpp"
 #include "desktop/records_table.hpp"
-#include "screens/flow.hpp"
 #include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
