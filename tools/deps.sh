@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building the game, and with "test" or
-# "bench" those for testing it or for its benchmarks.
+# "bench" those for testing it or for its benchmarks, with "web" those for its browser edition.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont)
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
+fi
+if [[ "${1:-}" == test || "${1:-}" == web ]]; then
+    packages+=(emscripten python3)
+fi
+if [[ "${1:-}" == test ]]; then
+    packages+=(chromium) # the browser edition's test, driven by puppeteer-core from npm
+    # npm only where there is none: a nodejs from outside Debian brings its own and
+    # conflicts with Debian's npm package.
+    packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hosts/common/frame_clock.hpp"
+#include "hosts/common/pad_repeat.hpp"
+#include "machine/host.hpp"
+
+namespace rr {
+
+// The host in a web page: the canvas, the page's key events and gamepads, WebAudio tones,
+// and the browser's clocks. The game's own loops run as they are: every frame yields to the
+// browser. While the page is hidden the game's time stands still.
+class WebHost : public Host {
+  public:
+    WebHost();
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    void next_frame(const Screen& screen, KeyBuffer& keys) override;
+    double steady_seconds() override;
+    double time_of_day() override;
+    void queue_tone(double hz, double seconds) override;
+    void stop_sound() override;
+
+    // Shows a last line on the page in place of the controls, as an error or not.
+    void show_end(const char* text, bool error);
+
+    // The keys typed since the last frame; the key callback fills it.
+    KeyBuffer& typed() { return typed_; }
+
+  private:
+    void present(const Screen& screen);
+    void wait_while_hidden();
+    void poll_gamepads(KeyBuffer& keys);
+
+    FrameClock frame_clock_;
+    double epoch_ms_;
+    double paused_ms_ = 0;
+    double time_of_day_start_;
+    KeyBuffer typed_;
+    unsigned pad_buttons_ = 0;
+    PadRepeat pad_repeat_;
+    bool shown_ = false;
+    std::uint64_t revision_ = 0;
+    Palette palette_{};
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint32_t> rgba_;
+};
+
+} // namespace rr
