@@ -20,10 +20,12 @@ void print_formats() {
         std::vector<float> numbers;
     };
     const Case cases[] = {
-        {"###:##.## ", {0, 0}},      {"###:##.## ", {2, 59.996f}}, {"###:##.## ", {1000, 5}},
-        {"#.##", {0.125f}},          {"###", {-2.5f}},             {"##.##", {-0.001f}},
-        {"#", {FLT_MAX}},            {"#.####", {-FLT_MAX}},       {"#.#####", {FLT_MIN}},
-        {"##########", {123456789.0f}}, {"#.########", {0.1f}},       {"###.#", {1e-7f}},
+        {"###:##.## ", {0, 0}},    {"###:##.## ", {2, 59.996f}},
+        {"###:##.## ", {1000, 5}}, {"#.##", {0.125f}},
+        {"###", {-2.5f}},          {"##.##", {-0.001f}},
+        {"#", {FLT_MAX}},          {"#.####", {-FLT_MAX}},
+        {"#.#####", {FLT_MIN}},    {"##########", {123456789.0f}},
+        {"#.########", {0.1f}},    {"###.#", {1e-7f}},
     };
     for (const Case& c : cases)
         std::printf("[%s]\n", rr::format_numbers(c.format, c.numbers).c_str());
@@ -46,8 +48,10 @@ void bench_title() {
     for (int run = 0; run < 9; ++run) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 20; ++i) b.draw_until_first_frame(rr::show_title_screen);
-        runs.push_back(std::chrono::duration<double, std::micro>(
-                           std::chrono::steady_clock::now() - start).count() / 20);
+        runs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count() /
+            20);
     }
     std::sort(runs.begin(), runs.end());
     std::printf("title screen: %.1f us\n", runs[runs.size() / 2]);

@@ -47,15 +47,16 @@ struct PadKey {
 };
 
 constexpr PadKey pad_keys[] = {
-    {pad_up, key_up, true},         {pad_down, key_down, true}, {pad_left, key_left, true},
-    {pad_right, key_right, true},   {pad_a, key_enter, false},  {pad_start, key_enter, false},
-    {pad_b, key_esc, false},        {pad_back, key_esc, false},
+    {pad_up, key_up, true},       {pad_down, key_down, true}, {pad_left, key_left, true},
+    {pad_right, key_right, true}, {pad_a, key_enter, false},  {pad_start, key_enter, false},
+    {pad_b, key_esc, false},      {pad_back, key_esc, false},
 };
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
     auto* host = static_cast<WebHost*>(user);
-    const WebKeyAction action = translate_web_key(
-        {event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0, event->repeat != 0});
+    const WebKeyAction action =
+        translate_web_key({event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
+                           event->repeat != 0});
     if (action.kind == WebKeyAction::Kind::key) host->typed().push(action.key);
     if (action.kind == WebKeyAction::Kind::toggle_fullscreen) rr_page_toggle_fullscreen();
     return action.prevent_default;
@@ -142,8 +143,12 @@ void WebHost::queue_tone(double hz, double seconds) {
                  ToneSynth::ramp_seconds);
 }
 
-void WebHost::stop_sound() { rr_page_stop_sound(ToneSynth::ramp_seconds); }
+void WebHost::stop_sound() {
+    rr_page_stop_sound(ToneSynth::ramp_seconds);
+}
 
-void WebHost::show_end(const char* text, bool error) { rr_page_show_end(text, error ? 1 : 0); }
+void WebHost::show_end(const char* text, bool error) {
+    rr_page_show_end(text, error ? 1 : 0);
+}
 
 } // namespace rr

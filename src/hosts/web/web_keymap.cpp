@@ -49,8 +49,10 @@ WebKeyAction translate_web_key(const WebKeyEvent& e) {
     if (e.key.size() == 1 && e.key[0] >= ' ' && e.key[0] <= '~') {
         const char c = e.key[0];
         if (!e.ctrl || e.alt) return game_key(KeyCode::ascii(c));
-        if (c >= 'a' && c <= 'z') return game_key(KeyCode::ascii(static_cast<char>(c - 'a' + 1)), false);
-        if (c >= 'A' && c <= 'Z') return game_key(KeyCode::ascii(static_cast<char>(c - 'A' + 1)), false);
+        if (c >= 'a' && c <= 'z')
+            return game_key(KeyCode::ascii(static_cast<char>(c - 'a' + 1)), false);
+        if (c >= 'A' && c <= 'Z')
+            return game_key(KeyCode::ascii(static_cast<char>(c - 'A' + 1)), false);
         return {};
     }
     for (const auto& [name, code] : named_keys)
