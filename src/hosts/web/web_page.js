@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     voices: [],       // oscillators queued or playing, each with its gain
     canvas: null,
     context2d: null,
+    gamepads: 0,      // connected; asking for gamepads costs the browser a little every frame
     init: function () {
       // Browsers start audio only after a gesture; tones asked for before then are dropped.
       var start = function () {
@@ -15,6 +16,8 @@ mergeInto(LibraryManager.library, {
       };
       window.addEventListener('keydown', start, true);
       window.addEventListener('pointerdown', start, true);
+      window.addEventListener('gamepadconnected', function () { RRPage.gamepads++; });
+      window.addEventListener('gamepaddisconnected', function () { RRPage.gamepads--; });
     },
     screen: function () {
       if (!RRPage.context2d) {
@@ -105,9 +108,10 @@ mergeInto(LibraryManager.library, {
       document.documentElement.requestFullscreen().catch(function () {});
   },
 
+  rr_page_gamepad_buttons__deps: ['$RRPage'],
   rr_page_gamepad_buttons: function () {
     var bits = 0;
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var pads = RRPage.gamepads > 0 ? navigator.getGamepads() : [];
     for (var i = 0; i < pads.length; ++i) {
       var pad = pads[i];
       if (!pad || pad.mapping !== 'standard') continue;
