@@ -55,8 +55,10 @@ function serve(folder) {
 
 // Records what the page asks of the canvas, the timers and WebAudio.
 function instrument() {
-  const probe = { presents: [], yields: 0, contexts: [], tones: [] };
+  const probe = { presents: [], yields: 0, contexts: [], tones: [], keys: [] };
   window.__probe = probe;
+  // Whether the page cancelled the browser's own use of each key, once every listener ran.
+  window.addEventListener('keydown', (e) => setTimeout(() => probe.keys.push([e.key, e.defaultPrevented])));
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     probe.presents.push(performance.now());
@@ -260,6 +262,23 @@ async function main() {
     let picture = await canvasPixels(page);
     check(pixel(picture, 300, 230).join() === '0,0,0' && pixel(picture, 257, 245).join() === '85,255,255',
       'a key returns to the title, PLAY highlighted');
+    const keys = await page.evaluate(() => __probe.keys);
+    check(JSON.stringify(keys) === JSON.stringify([['ArrowDown', true], ['Enter', true], [' ', true]]),
+      `the game's keys do not scroll the page ${JSON.stringify(keys)}`);
+
+    // Alt+Enter: fullscreen, and no Enter for the game (which would start a race).
+    await page.keyboard.down('Alt');
+    await press(page, 'Enter');
+    await page.keyboard.up('Alt');
+    await sleep(300);
+    const fullscreen = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.down('Alt');
+    await press(page, 'Enter');
+    await page.keyboard.up('Alt');
+    await sleep(300);
+    picture = await canvasPixels(page);
+    check(fullscreen && (await page.evaluate(() => document.fullscreenElement === null)) &&
+      pixel(picture, 257, 245).join() === '85,255,255', 'Alt+Enter toggles fullscreen and never reaches the game');
 
     // PLAY: the race, its clock on real time, a pass a frame.
     await press(page, 'Enter');
@@ -288,25 +307,32 @@ async function main() {
     check(Math.abs(third.seconds - second.seconds - visible) < 0.25,
       `hidden for 2 s, the race clock stood still ("${second.text}" then "${third.text}")`);
 
-    // Full speed, then the car waits in its lane for a brick: a 100 Hz hit tone.
+    // Full speed, then the car waits in its lane: five hits of a 100 Hz tone lose the race.
     await press(page, 'ArrowUp', 21);
-    check(await waitFor(() => page.evaluate(() => __probe.tones.some((t) => t.start !== null)), 20000),
-      'a brick hits the car');
-    const tone = await page.evaluate(() => __probe.tones.find((t) => t.start !== null));
+    const lost = await waitFor(async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0', 30000);
+    check(lost, 'five bricks hit the car: the lose screen');
+    await shot(page, 'lost');
+    const tones = await page.evaluate(() => __probe.tones);
+    const tone = tones[0] || { ramps: [] };
     const length = tone.stop - tone.start;
     const [up, down] = tone.ramps;
-    check(tone.type === 'square' && Math.abs(tone.hz - 100) < 0.01 && Math.abs(length - 0.566) < 0.002 &&
-      up[0] === 0.3 && Math.abs(up[1] - tone.start - 0.001) < 1e-6 && down[0] === 0 && down[1] === tone.stop,
-      `the hit: a square wave at ${tone.hz.toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`);
+    check(tones.length === 5 && tone.type === 'square' && Math.abs(tone.hz - 100) < 0.01 &&
+      Math.abs(length - 0.566) < 0.002 && up[0] === 0.3 && Math.abs(up[1] - tone.start - 0.001) < 1e-6 &&
+      down[0] === 0 && down[1] === tone.stop,
+      `${tones.length} hits: the first a square wave at ${Number(tone.hz).toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`);
+    check(tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
+      'every hit the same tone');
 
-    // Esc to the title, then Up, Enter: EXIT.
-    await press(page, 'Escape');
+    // The lose screen takes a key after four seconds; then Up, Enter on the title: EXIT.
+    await sleep(4500);
+    await press(page, ' ');
     await sleep(500);
     await press(page, 'ArrowUp');
     await press(page, 'Enter');
-    check(await waitFor(() => page.evaluate(() => !document.getElementById('end').hidden), 3000) &&
-      (await page.evaluate(() => document.getElementById('end').textContent)) === 'ROADRUMBLER has ended',
-      'Up, Enter: "ROADRUMBLER has ended"');
+    const ended = await waitFor(() => page.evaluate(() => !document.getElementById('end').hidden), 3000);
+    const endLine = await page.evaluate(() => document.getElementById('end').textContent);
+    if (!ended) await page.screenshot({ path: path.join(args.work, 'not-ended.png') });
+    check(ended && endLine === 'ROADRUMBLER has ended', `Up, Enter: "${endLine}" (a picture in not-ended.png if not)`);
     await shot(page, 'ended');
     check(errors.length === 0, `no errors on the page ${JSON.stringify(errors)}`);
 
