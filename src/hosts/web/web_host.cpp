@@ -20,37 +20,12 @@ void rr_page_stop_sound(double ramp);
 int rr_page_hidden();
 void rr_page_pause_sound(int paused);
 void rr_page_toggle_fullscreen();
-unsigned rr_page_gamepad_buttons();
 void rr_page_show_end(const char* text, int error);
 }
 
 namespace rr {
 
 namespace {
-
-// The Gamepad API's standard mapping, as a bit per button.
-enum PadButton : unsigned {
-    pad_a = 1u << 0,
-    pad_b = 1u << 1,
-    pad_back = 1u << 8,
-    pad_start = 1u << 9,
-    pad_up = 1u << 12,
-    pad_down = 1u << 13,
-    pad_left = 1u << 14,
-    pad_right = 1u << 15,
-};
-
-struct PadKey {
-    unsigned button;
-    KeyCode key;
-    bool repeats;
-};
-
-constexpr PadKey pad_keys[] = {
-    {pad_up, key_up, true},       {pad_down, key_down, true}, {pad_left, key_left, true},
-    {pad_right, key_right, true}, {pad_a, key_enter, false},  {pad_start, key_enter, false},
-    {pad_b, key_esc, false},      {pad_back, key_esc, false},
-};
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
     auto* host = static_cast<WebHost*>(user);
@@ -82,7 +57,6 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(wait.count()))));
     present(screen);
     for (KeyCode key = typed_.pop(); !key.empty(); key = typed_.pop()) keys.push(key);
-    poll_gamepads(keys);
 }
 
 void WebHost::wait_while_hidden() {
@@ -92,7 +66,6 @@ void WebHost::wait_while_hidden() {
     while (rr_page_hidden()) emscripten_sleep(100);
     rr_page_pause_sound(0);
     paused_ms_ += emscripten_get_now() - hidden_at;
-    pad_repeat_.release_all();
 }
 
 void WebHost::present(const Screen& screen) {
@@ -111,22 +84,6 @@ void WebHost::present(const Screen& screen) {
     for (std::size_t i = 0; i < pixels_.size(); ++i) rgba_[i] = colours[pixels_[i] & 15];
     rr_page_present(rgba_.data());
     shown_ = true;
-}
-
-void WebHost::poll_gamepads(KeyBuffer& keys) {
-    const auto now = PadRepeat::Clock::now();
-    const unsigned buttons = rr_page_gamepad_buttons();
-    const unsigned pressed = buttons & ~pad_buttons_;
-    const unsigned released = pad_buttons_ & ~buttons;
-    pad_buttons_ = buttons;
-    for (const PadKey& p : pad_keys) {
-        if (p.repeats && (released & p.button)) pad_repeat_.release(p.key);
-        if (pressed & p.button) {
-            keys.push(p.key);
-            if (p.repeats) pad_repeat_.press(p.key, now);
-        }
-    }
-    if (const auto key = pad_repeat_.due(now)) keys.push(*key);
 }
 
 double WebHost::steady_seconds() {

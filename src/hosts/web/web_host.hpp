@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "hosts/common/frame_clock.hpp"
-#include "hosts/common/pad_repeat.hpp"
 #include "machine/host.hpp"
 
 namespace rr {
 
-// The host in a web page: the canvas, the page's key events and gamepads, WebAudio tones,
-// and the browser's clocks. The game's own loops run as they are: every frame yields to the
-// browser. While the page is hidden the game's time stands still.
+// The host in a web page: the canvas, the page's key events, WebAudio tones and the
+// browser's clocks. No gamepads: listening for them keeps the browser polling devices at
+// 60 Hz, a core's 1.5 % on an idle title. The game's own loops run as they are: every frame yields
+// to the browser. While the page is hidden the game's time stands still.
 class WebHost : public Host {
   public:
     WebHost();
@@ -36,15 +36,12 @@ class WebHost : public Host {
   private:
     void present(const Screen& screen);
     void wait_while_hidden();
-    void poll_gamepads(KeyBuffer& keys);
 
     FrameClock frame_clock_;
     double epoch_ms_;
     double paused_ms_ = 0;
     double time_of_day_start_;
     KeyBuffer typed_;
-    unsigned pad_buttons_ = 0;
-    PadRepeat pad_repeat_;
     bool shown_ = false;
     std::uint64_t revision_ = 0;
     Palette palette_{};

@@ -1,5 +1,4 @@
-// The page's side of the web host: the canvas, the tones, the clocks, the gamepads and the
-// last line. Linked into the module with --js-library.
+// The page's side of the web host: the canvas, the tones, the clocks and the last line. Linked into the module with --js-library.
 mergeInto(LibraryManager.library, {
   $RRPage: {
     audio: null,      // the AudioContext, made on the first key or click
@@ -7,7 +6,6 @@ mergeInto(LibraryManager.library, {
     voices: [],       // oscillators queued or playing, each with its gain
     canvas: null,
     context2d: null,
-    gamepads: 0,      // connected; asking for gamepads costs the browser a little every frame
     init: function () {
       // Browsers start audio only after a gesture; tones asked for before then are dropped.
       var start = function () {
@@ -16,8 +14,6 @@ mergeInto(LibraryManager.library, {
       };
       window.addEventListener('keydown', start, true);
       window.addEventListener('pointerdown', start, true);
-      window.addEventListener('gamepadconnected', function () { RRPage.gamepads++; });
-      window.addEventListener('gamepaddisconnected', function () { RRPage.gamepads--; });
     },
     screen: function () {
       if (!RRPage.context2d) {
@@ -106,19 +102,6 @@ mergeInto(LibraryManager.library, {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen)
       document.documentElement.requestFullscreen().catch(function () {});
-  },
-
-  rr_page_gamepad_buttons__deps: ['$RRPage'],
-  rr_page_gamepad_buttons: function () {
-    var bits = 0;
-    var pads = RRPage.gamepads > 0 ? navigator.getGamepads() : [];
-    for (var i = 0; i < pads.length; ++i) {
-      var pad = pads[i];
-      if (!pad || pad.mapping !== 'standard') continue;
-      for (var b = 0; b < 16 && b < pad.buttons.length; ++b)
-        if (pad.buttons[b].pressed) bits |= 1 << b;
-    }
-    return bits;
   },
 
   rr_page_show_end: function (text, error) {
