@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "hosts/common/frame_clock.hpp"
@@ -11,9 +9,9 @@
 namespace rr {
 
 // The host in a web page: the canvas, the page's key events, WebAudio tones and the
-// browser's clocks. No gamepads: listening for them keeps the browser polling devices at
-// 60 Hz, a core's 1.5 % on an idle title. The game's own loops run as they are: every frame yields
-// to the browser. While the page is hidden the game's time stands still.
+// browser's clocks. The game's own loops run as they are: every frame yields to the
+// browser. While the page is hidden the game's time stands still. No gamepads: listening
+// for them keeps the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
 class WebHost : public Host {
   public:
     WebHost();

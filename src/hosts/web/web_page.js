@@ -1,4 +1,5 @@
-// The page's side of the web host: the canvas, the tones, the clocks and the last line. Linked into the module with --js-library.
+// The page's side of the web host: the canvas, the tones, the clocks and the last line.
+// Linked into the module with --js-library.
 mergeInto(LibraryManager.library, {
   $RRPage: {
     audio: null,      // the AudioContext, made on the first key or click
@@ -25,7 +26,6 @@ mergeInto(LibraryManager.library, {
   },
   $RRPage__postset: 'RRPage.init();',
 
-  rr_page_start_time_of_day__deps: ['$RRPage'],
   rr_page_start_time_of_day: function () {
     // ?time=SECONDS fixes the time of day at start-up; otherwise the local time.
     var fixed = new URLSearchParams(location.search).get('time');
