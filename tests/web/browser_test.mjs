@@ -1,5 +1,6 @@
 // Plays the browser edition in the system's headless Chromium on a site served on 127.0.0.1,
-// checks what a player sees and hears, and prints the budgets measured on the way.
+// checks what a player sees and hears, and prints the budgets measured on the way. With
+// --shots DIR it keeps a screenshot of the page at each step there.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -331,8 +332,7 @@ async function main() {
     await press(page, 'Enter');
     const ended = await waitFor(() => page.evaluate(() => !document.getElementById('end').hidden), 3000);
     const endLine = await page.evaluate(() => document.getElementById('end').textContent);
-    if (!ended) await page.screenshot({ path: path.join(args.work, 'not-ended.png') });
-    check(ended && endLine === 'ROADRUMBLER has ended', `Up, Enter: "${endLine}" (a picture in not-ended.png if not)`);
+    check(ended && endLine === 'ROADRUMBLER has ended', `Up, Enter: "${endLine}"`);
     await shot(page, 'ended');
     check(errors.length === 0, `no errors on the page ${JSON.stringify(errors)}`);
 
