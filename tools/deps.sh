@@ -9,7 +9,7 @@ if [[ "${1:-}" == test ]]; then
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
 fi
 if [[ "${1:-}" == test || "${1:-}" == web ]]; then
-    packages+=(emscripten python3)
+    packages+=(emscripten python3) # the browser edition; python3 serves it
 fi
 if [[ "${1:-}" == test ]]; then
     packages+=(chromium) # the browser edition's test, driven by puppeteer-core from npm
