@@ -178,11 +178,11 @@ function treeCpuSeconds(root) {
     children.get(parent).push(Number(pid));
   }
   let total = 0;
-  const todo = [root];
-  while (todo.length) {
-    const pid = todo.pop();
+  const pending = [root];
+  while (pending.length) {
+    const pid = pending.pop();
     total += cpu.get(pid) || 0;
-    todo.push(...(children.get(pid) || []));
+    pending.push(...(children.get(pid) || []));
   }
   return total;
 }
