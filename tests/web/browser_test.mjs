@@ -243,7 +243,7 @@ async function main() {
     const before = await page.evaluate(() => [__probe.yields, performance.now()]);
     const cpuBefore = treeCpuSeconds(pid);
     const wallBefore = Date.now();
-    await sleep(5000);
+    await sleep(8000);
     const cpu = (treeCpuSeconds(pid) - cpuBefore) / ((Date.now() - wallBefore) / 1000);
     const after = await page.evaluate(() => [__probe.yields, performance.now()]);
     const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
