@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building the game, and with "test" or
-# "bench" those for testing it or for its benchmarks.
+# "bench" those for testing it or for its benchmarks, with "web" those for its browser edition.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 if [[ "${1:-}" == test ]]; then
@@ -10,6 +10,16 @@ if [[ "${1:-}" == test ]]; then
     packages+=(groff-base)        # groff, to check the manual page
     packages+=(clang-format-14 shellcheck) # the style check
     packages+=(dpkg-dev fakeroot file lintian appstream) # the Debian package and its checks
+fi
+if [[ "${1:-}" == test || "${1:-}" == web ]]; then
+    packages+=(emscripten python3) # the browser edition; python3 serves it
+fi
+if [[ "${1:-}" == test ]]; then
+    packages+=(chromium) # the browser edition's test, driven by puppeteer-core from npm
+    # npm only where there is none: a nodejs from outside Debian brings its own and
+    # conflicts with Debian's npm package.
+    packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)

@@ -3,6 +3,7 @@
 # and screen tests, the end-to-end tests in a real window under Xvfb, then the unit and
 # screen tests again under the address and undefined-behaviour sanitizers, and last the
 # machine's operations under a fuzzer for a bounded time.
+# The browser edition is built and played in Chromium with the first tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -18,7 +19,7 @@ tools/test-package.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
-(cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE e2e)
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE "e2e|web")
 
 # libFuzzer with clang's sanitizers for FUZZ_SECONDS (45 by default), from the inputs kept in
 # build-fuzz/corpus and tests/fuzz/regressions. A crash leaves its input in build-fuzz/.

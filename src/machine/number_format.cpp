@@ -1,5 +1,5 @@
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "machine/illegal.hpp"
@@ -46,10 +46,10 @@ std::vector<Field> find_fields(std::string_view format) {
 std::string number_text(float number, int decimals) {
     const double scaled =
         std::round(std::abs(static_cast<double>(number)) * std::pow(10.0, decimals));
+    // Already whole, so "%.0f" writes its exact digits and rounds nothing; it has no point
+    // or grouping for the locale to change.
     char buffer[400]; // holds every finite double written out whole
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, 0);
-    std::string digits(buffer, result.ptr);
+    std::string digits(buffer, std::snprintf(buffer, sizeof buffer, "%.0f", scaled));
     if (static_cast<int>(digits.size()) <= decimals)
         digits.insert(0, decimals + 1 - digits.size(), '0');
     if (decimals > 0) digits.insert(digits.size() - decimals, 1, '.');

@@ -1,6 +1,6 @@
 #include "machine/random.hpp"
 
-#include <bit>
+#include <cstring>
 
 namespace rr {
 
@@ -15,7 +15,8 @@ float Random::unit() {
 
 void Random::seed(double x) {
     // The exclusive-or of the double's two most significant 16-bit words becomes bits 8..23.
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
     const auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
     state_ = (mixed << 8) | (state_ & 0xFF);
 }

@@ -9,16 +9,20 @@ FrameClock::Clock::time_point FrameClock::tick_time(std::int64_t n) const {
     return start_ + std::chrono::nanoseconds(n * 1'000'000'000 / rate);
 }
 
-void FrameClock::wait() {
+FrameClock::Clock::time_point FrameClock::next_tick() {
     const auto now = Clock::now();
     if (ticks_ < 0 || now > tick_time(ticks_ + 2)) {
         start_ = now;
         ticks_ = 0;
-        return;
+        return now;
     }
     ++ticks_;
-    const auto tick = tick_time(ticks_);
-    if (now < tick) std::this_thread::sleep_until(tick);
+    return tick_time(ticks_);
+}
+
+void FrameClock::wait() {
+    const auto tick = next_tick();
+    if (Clock::now() < tick) std::this_thread::sleep_until(tick);
 }
 
 } // namespace rr

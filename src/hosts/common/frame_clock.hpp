@@ -13,6 +13,8 @@ class FrameClock {
     static constexpr int rate = 60;
 
     void wait();
+    // The tick wait() sleeps until, for a host that waits in its own way.
+    Clock::time_point next_tick();
 
   private:
     Clock::time_point tick_time(std::int64_t n) const;
