@@ -47,7 +47,7 @@ void bench_title() {
     std::vector<double> runs;
     for (int run = 0; run < 9; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 20; ++i) b.draw_until_first_frame(rr::show_title_screen);
+        for (int i = 0; i < 20; ++i) rr::bench::draw_until_first_frame(b, rr::show_title_screen);
         runs.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count() /
