@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing for building the game, and with "test" or
 # "bench" those for testing it or for its benchmarks.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
