@@ -1,5 +1,6 @@
 #include "desktop/settings_keeper.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "desktop/settings_file.hpp"
@@ -42,9 +43,10 @@ SettingsKeeper::SettingsKeeper(std::filesystem::path file, const CommandLine& li
 }
 
 void SettingsKeeper::player_changed(const HostOptions& now) {
+    // Kept within what the file takes, so that the next run reads it.
     if (now.fullscreen != options_.fullscreen) remembered_.fullscreen = now.fullscreen;
-    if (now.scale != options_.scale) remembered_.scale = now.scale;
-    if (now.volume != options_.volume) remembered_.volume = now.volume;
+    if (now.scale != options_.scale) remembered_.scale = std::clamp(now.scale, 0, max_scale);
+    if (now.volume != options_.volume) remembered_.volume = std::clamp(now.volume, 0, 100);
     if (now.mute != options_.mute) remembered_.mute = now.mute;
     options_ = now;
     save();

@@ -65,6 +65,11 @@ TEST_F(SettingsKeeperTest, TheCommandLineWinsForThisRunButOnlyThePlayersChangesA
     keeper.player_changed(now);
     EXPECT_EQ(read_settings(file).settings, (Settings{true, 3, 40, false}));
     expect_options(keeper.options(), now);
+
+    // A window grown beyond the largest scale the file takes is kept as that one.
+    now.scale = 20;
+    keeper.player_changed(now);
+    EXPECT_EQ(read_settings(file).settings, (Settings{true, 12, 40, false}));
     EXPECT_EQ(messages.str(), "");
 }
 
