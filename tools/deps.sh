@@ -2,11 +2,13 @@
 # Installs the Debian packages that are missing for building the game, and with "test" or
 # "bench" those for testing it or for its benchmarks.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
+packages+=(libcli11-dev) # the command line and the settings file
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
+    packages+=(groff-base)        # groff, to check the manual page
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)
@@ -17,7 +19,14 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them as root: apt-get update && apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
