@@ -33,7 +33,13 @@ SettingsRead unreadable(std::string reason) {
     return {SettingsRead::State::unreadable, {}, std::move(reason)};
 }
 
+// The reason for a damaged file quotes it: shown with control characters as '?' and cut to
+// a line, so that whatever the file holds reaches the terminal as plain text.
 SettingsRead damaged(std::string reason) {
+    constexpr std::size_t longest_reason = 100;
+    if (reason.size() > longest_reason) reason = reason.substr(0, longest_reason - 3) + "...";
+    for (char& c : reason)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return {SettingsRead::State::damaged, {}, std::move(reason)};
 }
 

@@ -88,7 +88,7 @@ TEST(SettingsFile, ReadsWhatAPlayerMightWriteByHand) {
 TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndSaysWhy) {
     struct Case {
         std::string text;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"volume = 300\nmute = true\n", "volume: '300' is not a whole number from 0 to 100"},
@@ -98,11 +98,8 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndSaysWhy) {
         {"speed = 10\n", "INI was not able to parse speed"},
         {"[roadrumbler]\nvolume = 5\n", "INI was not able to parse roadrumbler.++"},
         {"volume = 1\nvolume = 2\n", "volume: At Most 1 required but received 2"},
-        {std::string("\x7f"
-                     "ELF\x02\x01",
-                     6),
-         "INI was not able to parse \x7f"
-         "ELF\x02\x01"},
+        {"\x1b[31mred\x07\nvolume = 5\n", "INI was not able to parse ?[31mred?"},
+        {std::string(200, 'x'), "INI was not able to parse " + std::string(71, 'x') + "..."},
         {std::string(70000, ';'), "longer than a settings file can be"},
     };
     TempFolder folder;
