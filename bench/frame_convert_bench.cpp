@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "screens/screens.hpp"
 #include "bench_game.hpp"
 #include "hosts/common/frame_convert.hpp"
+#include "screens/screens.hpp"
 
 namespace rr::bench {
 
@@ -17,7 +17,7 @@ constexpr int frame_pixels = screen_width * screen_height;
 // the window's texture takes it.
 void BM_ConvertFrame(benchmark::State& state) {
     BenchGame b;
-    b.draw_until_first_frame(show_title_screen);
+    draw_until_first_frame(b, show_title_screen);
     const Screen& screen = b.m.screen();
     std::vector<std::uint32_t> out(frame_pixels);
     for (auto _ : state) {

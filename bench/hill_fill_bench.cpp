@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/stars.hpp"
 #include "bench_game.hpp"
+#include "game/stars.hpp"
 
 namespace rr::bench {
 

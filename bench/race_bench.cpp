@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "bench_game.hpp"
@@ -10,40 +9,16 @@ namespace rr::bench {
 
 namespace {
 
-int lane_of(const RaceState& race) {
-    return static_cast<int>(race.car_x) / 64;
-}
-
-bool has_brick(const RaceState& race, int lane) {
-    return std::find(race.brick_col.begin(), race.brick_col.end(), static_cast<float>(lane)) !=
-           race.brick_col.end();
-}
-
-// The arrow toward the nearest lane the current row leaves free, or no key when the car is in
-// one: the race then runs all its rows without a hit, and so without a tone to wait out.
-KeyCode dodge(const RaceState& race) {
-    const int car = lane_of(race);
-    for (int d = 0; d < 10; ++d)
-        for (const int lane : {car - d, car + d})
-            if (lane >= 0 && lane < 10 && !has_brick(race, lane))
-                return lane < car ? key_left : lane > car ? key_right : key_none;
-    return key_none;
-}
-
-// A whole race won by dodging, its time divided by the passes that polled a key. Each pass
-// polls once, and the headless host's pacing is a jump in virtual time, so this is the cost
-// of a pass without its wait. The few passes that end a row poll nothing and are counted in.
+// A whole race won by dodging, which runs all its rows without a hit and so without a tone
+// to wait out; its time divided by the passes that polled a key. Each pass polls once, and
+// the headless host's pacing is a jump in virtual time, so this is the cost of a pass
+// without its wait. The few passes that end a row poll nothing and are counted in.
 void BM_RacePass(benchmark::State& state) {
     BenchGame b;
-    b.host.on_frame([&b](std::int64_t) {
-        const KeyCode key = dodge(b.game.race);
-        if (!key.empty()) b.m.keys().push(key);
-    });
+    b.type_each_frame([&b] { return autopilot::dodge(b.game.race); });
     std::int64_t passes = 0;
     for (auto _ : state) {
-        b.restart_race();
-        prepare_race(b.game);
-        draw_race_screen(b.game);
+        b.start_race();
         const std::int64_t first_frame = b.host.frame();
         const auto start = std::chrono::steady_clock::now();
         const RaceOutcome outcome = run_race(b.game);

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "screens/screens.hpp"
 #include "bench_game.hpp"
 #include "race/race.hpp"
+#include "screens/screens.hpp"
 
 namespace rr::bench {
 
@@ -12,7 +12,7 @@ namespace {
 // poll. Every entry draws a new starfield, as in the game.
 void BM_TitleScreen(benchmark::State& state) {
     BenchGame b;
-    for (auto _ : state) b.draw_until_first_frame(show_title_screen);
+    for (auto _ : state) draw_until_first_frame(b, show_title_screen);
 }
 BENCHMARK(BM_TitleScreen)->MinTime(0.1)->Unit(benchmark::kMillisecond);
 
@@ -20,7 +20,7 @@ BENCHMARK(BM_TitleScreen)->MinTime(0.1)->Unit(benchmark::kMillisecond);
 // but its playing is left out.
 void BM_WinScreen(benchmark::State& state) {
     BenchGame b;
-    for (auto _ : state) b.draw_until_first_frame(show_win_screen);
+    for (auto _ : state) draw_until_first_frame(b, show_win_screen);
 }
 BENCHMARK(BM_WinScreen)->MinTime(0.1)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "screens/screens.hpp"
 #include "screen_reading.hpp"
+#include "screens/screens.hpp"
 #include "test_support.hpp"
 
 namespace rr {

@@ -72,8 +72,9 @@ TEST(MainMenu, MovingErasesTheOldBoxAndRestoresTheSharedEdge) {
 
 TEST(MainMenu, OtherKeysAreUsedUpAndMoveNothing) {
     Rig rig;
-    const auto next = menu_with(rig, {KeyCode::ascii('P'), KeyCode::ascii('H'), key_left, key_right,
-                                      key_esc, KeyCode::ascii(' '), KeyCode::extended('G'), key_enter});
+    const auto next =
+        menu_with(rig, {KeyCode::ascii('P'), KeyCode::ascii('H'), key_left, key_right, key_esc,
+                        KeyCode::ascii(' '), KeyCode::extended('G'), key_enter});
     EXPECT_EQ(next, Next::race);
     EXPECT_EQ(rig.m.keys().size(), 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "screens/flow.hpp"
 #include "test_support.hpp"
 
 namespace rr {

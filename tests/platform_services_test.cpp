@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "machine/clock.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "machine/clock.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
 #include "machine/music.hpp"
@@ -68,14 +68,12 @@ TEST(Clock, AdvancesTickByTick) {
         float expected;
     };
     const Case cases[] = {
-        {0.0, 0.0f},
-        {tick * 0.99, 0.0f},
-        {tick, 0.05f},
-        {tick * 2, 0.11f},
-        {3600.0, 3599.98f},  // one hour is 65543.4 ticks: the last whole tick
-        {86399.99, 86399.94f}, // just before midnight
+        {0.0, 0.0f},           {tick * 0.99, 0.0f}, {tick, 0.05f},
+        {tick * 2, 0.11f},     {3600.0, 3599.98f}, // one hour is 65543.4 ticks: the last whole tick
+        {86399.99, 86399.94f},                     // just before midnight
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(clock_from_time_of_day(c.time_of_day), c.expected) << c.time_of_day;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(clock_from_time_of_day(c.time_of_day), c.expected) << c.time_of_day;
 }
 
 TEST(Clock, MachineReadsTheHostsTimeOfDayAndRestartsAtMidnight) {
@@ -129,7 +127,8 @@ TEST(Music, NoteSoundsSevenEighthsThenRests) {
 }
 
 TEST(Music, RejectsWhatTheNotationDoesNotDefine) {
-    for (const char* tune : {"l0a", "l65a", "p", "p0", "lx", "h", "a#", "o4c", "t120c", "c4", "l10,a"})
+    for (const char* tune :
+         {"l0a", "l65a", "p", "p0", "lx", "h", "a#", "o4c", "t120c", "c4", "l10,a"})
         EXPECT_THROW(parse_music(tune), IllegalFunctionCall) << tune;
     EXPECT_NO_THROW(parse_music(" L64 P1 g "));
 }
@@ -174,9 +173,9 @@ TEST(Machine, OutOfRangeValuesAreIllegalFunctionCalls) {
         [&] { m.flood_fill(1, 1, 1, 16); },
         [&] { m.set_text_colour(16); },
         [&] { m.set_palette_entry(16, 0); },
-        [&] { m.set_palette_entry(0, 64); },               // red 64
-        [&] { m.set_palette_entry(0, 64 * 256); },         // green 64
-        [&] { m.set_palette_entry(0, 64 * 65536.0f); },    // blue 64
+        [&] { m.set_palette_entry(0, packed_rgb(64, 0, 0)); },
+        [&] { m.set_palette_entry(0, packed_rgb(0, 64, 0)); },
+        [&] { m.set_palette_entry(0, packed_rgb(0, 0, 64)); },
         [&] { m.set_palette_entry(0, -1); },
         [&] { m.locate(0, 1); },
         [&] { m.locate(31, 1); },
@@ -196,7 +195,7 @@ TEST(Machine, OutOfRangeValuesAreIllegalFunctionCalls) {
         EXPECT_THROW(calls[i](), IllegalFunctionCall) << "call " << i;
     // The edges of each range are legal.
     m.plot(-5, 700, 15);
-    m.set_palette_entry(15, 63 * 65536.0f + 63 * 256 + 63);
+    m.set_palette_entry(15, packed_rgb(63, 63, 63));
     m.locate(30, 80);
     m.put_block(630, 470, block);
     EXPECT_EQ(m.read_pixel(640, 0), -1);
@@ -207,6 +206,7 @@ TEST(Machine, PaletteEntryUnpacksBlueGreenRed) {
     HeadlessHost host;
     Machine m{host};
     m.set_screen_mode();
+    EXPECT_EQ(packed_rgb(58, 35, 22), 1450810);
     m.set_palette_entry(5, 1450810);
     EXPECT_EQ(m.screen().palette()[5], (Rgb6{58, 35, 22}));
     m.reset_palette();

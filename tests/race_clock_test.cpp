@@ -66,7 +66,7 @@ RaceState watch_clock(double time_of_day, double seconds, bool slow) {
         reading = r.m.clock_seconds();
         if (r.host.frame() >= seconds * 60) throw test::Stop{};
         if (slow && r.host.frame() <= 6) return key_down;
-        return test::dodge(r.game.race);
+        return autopilot::dodge(r.game.race);
     });
     EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
     return rig.game.race;

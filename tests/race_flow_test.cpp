@@ -33,7 +33,7 @@ struct Player {
                 rig.m.keys().push(key_enter); // left for the menu
             }
         } else if (racing && in_race) {
-            const KeyCode key = plan == Plan::win ? test::dodge(race) : test::seek(race);
+            const KeyCode key = plan == Plan::win ? autopilot::dodge(race) : autopilot::seek(race);
             if (!key.empty() && rig.m.keys().size() == 0) rig.m.keys().push(key);
         } else if (!racing && in_race) {
             in_race = false;

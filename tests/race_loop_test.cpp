@@ -53,7 +53,7 @@ TEST(RaceLoop, ARowAtSpeedThreeTakes117PassesAndIsWipedAtItsEnd) {
             if (row_y.size() == 1)
                 finish_bar_at_first_row =
                     r.px(266, 23) == 2 && r.px(267, 28) == 2 && r.px(268, 23) == 8;
-            return test::dodge(race);
+            return autopilot::dodge(race);
         }
         finish_bar_at_second_row = r.px(268, 23) == 2 && r.px(269, 23) == 8;
         wiped = !bricks_below(r, 50 + 3 + 77);
@@ -83,7 +83,7 @@ TEST(RaceLoop, ACarInABricksLaneIsHitAtTheFirstRowYOf174OrMore) {
             if (race.rows_passed == 1) {
                 last_row_y = race.row_y;
                 lane = race.car_x;
-                return test::seek(race);
+                return autopilot::seek(race);
             }
             damage_bar = r.px(555, 23) == 4 && r.px(565, 28) == 4 && r.px(566, 23) == 8;
             wiped = !bricks_below(r, 50 + 11 + 77);
@@ -124,15 +124,15 @@ TEST(RaceLoop, MovingIntoABricksLaneIsAHitOnlyWhileTheBrickCoversTheProbe) {
                 race.speed = 1;
                 for (int b = 0; b < 10 && brick < 0; ++b)
                     for (int f : {b - 1, b + 1})
-                        if (test::has_brick(race, b) && f >= 0 && f < 10 &&
-                            !test::has_brick(race, f) && brick < 0) {
+                        if (autopilot::has_brick(race, b) && f >= 0 && f < 10 &&
+                            !autopilot::has_brick(race, f) && brick < 0) {
                             brick = b;
                             beside = f;
                         }
             }
             hit_at = race.row_y;
-            if (race.row_y < c.move_at_row_y) return test::toward(race, beside);
-            return test::toward(race, brick);
+            if (race.row_y < c.move_at_row_y) return autopilot::toward(race, beside);
+            return autopilot::toward(race, brick);
         });
         EXPECT_EQ(rig.game.race.damage, c.hit_at_row_y > 0 ? 1 : 0);
         EXPECT_EQ(rig.game.race.car_x, 64.0f * brick);
@@ -152,11 +152,11 @@ std::vector<Poll> throttle(const std::vector<KeyCode>& keys, std::size_t polls) 
     std::vector<Poll> seen(1);
     rig.drive([&](RaceRig& r) {
         const RaceState& race = r.game.race;
-        if (seen.size() == 1 && test::has_brick(race, test::lane_of(race)))
-            return test::dodge(race);
+        if (seen.size() == 1 && autopilot::has_brick(race, autopilot::lane_of(race)))
+            return autopilot::dodge(race);
         seen.push_back({race, speed_bar(r)});
         if (seen.size() > polls) throw test::Stop{};
-        return seen.size() - 1 <= keys.size() ? keys[seen.size() - 2] : test::dodge(race);
+        return seen.size() - 1 <= keys.size() ? keys[seen.size() - 2] : autopilot::dodge(race);
     });
     EXPECT_EQ(rig.game.race.rows_passed, 1) << "the case is meant to fit in one row";
     return seen;
@@ -293,7 +293,7 @@ TEST(RaceLoop, IsWonWhenTheHundredthRowWouldBeginAndTheFinishBarGrowsARowAtATime
             while (r.px(end + 1, 23) == 2) ++end;
             finish_end.push_back(end);
         }
-        return test::dodge(race);
+        return autopilot::dodge(race);
     });
     ASSERT_EQ(outcome, RaceOutcome::won);
     EXPECT_EQ(rig.game.race.rows_passed, 100);
@@ -311,7 +311,8 @@ TEST(RaceLoop, IsLostOnTheFifthHitEvenWhenItEndsTheNinetyNinthRow) {
         rig.set_up();
         const auto outcome = rig.drive([&](RaceRig& r) {
             const RaceState& race = r.game.race;
-            return race.rows_passed < first_hit_row ? test::dodge(race) : test::seek(race);
+            return race.rows_passed < first_hit_row ? autopilot::dodge(race)
+                                                    : autopilot::seek(race);
         });
         ASSERT_EQ(outcome, RaceOutcome::lost);
         EXPECT_EQ(rig.game.race.damage, 5);
@@ -341,7 +342,7 @@ TEST(RaceLoop, EveryRowSeedsTheGeneratorFromTheClockForItsFiveLanes) {
         if (rows.size() == 3) throw test::Stop{};
         reading = r.m.clock_seconds();
         before = r.m.random();
-        return test::dodge(race);
+        return autopilot::dodge(race);
     });
     for (auto& row : rows) {
         row.before.seed(row.clock);
@@ -354,7 +355,7 @@ TEST(RaceLoop, EscEndsTheRaceInThePassThatReadsIt) {
     RaceRig rig;
     rig.set_up();
     const auto outcome = rig.drive(
-        [](RaceRig& r) { return r.host.frame() == 5 ? key_esc : test::dodge(r.game.race); });
+        [](RaceRig& r) { return r.host.frame() == 5 ? key_esc : autopilot::dodge(r.game.race); });
     EXPECT_EQ(outcome, RaceOutcome::abandoned);
     EXPECT_EQ(rig.host.frame(), 5);
     EXPECT_EQ(rig.game.race.row_y, 15);

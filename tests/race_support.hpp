@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,68 +38,24 @@ inline std::string read_clock_text(const Rig& rig, int row, int column, int coun
     return text;
 }
 
-inline int lane_of(const RaceState& race) {
-    return static_cast<int>(race.car_x) / 64;
-}
-
-inline bool has_brick(const RaceState& race, int lane) {
-    return std::find(race.brick_col.begin(), race.brick_col.end(), static_cast<float>(lane)) !=
-           race.brick_col.end();
-}
-
-// The arrow that moves the car one lane toward `lane`, or no key when it is there.
-inline KeyCode toward(const RaceState& race, int lane) {
-    if (lane_of(race) < lane) return key_right;
-    if (lane_of(race) > lane) return key_left;
-    return key_none;
-}
-
-// The lane nearest the car with no brick of the current row.
-inline int free_lane(const RaceState& race) {
-    for (int d = 0; d < 10; ++d)
-        for (int lane : {lane_of(race) - d, lane_of(race) + d})
-            if (lane >= 0 && lane < 10 && !has_brick(race, lane)) return lane;
-    return lane_of(race);
-}
-
-// Keeps the car out of the bricks' way, or drives it into the first brick's lane.
-inline KeyCode dodge(const RaceState& race) {
-    return toward(race, free_lane(race));
-}
-inline KeyCode seek(const RaceState& race) {
-    return toward(race, static_cast<int>(race.brick_col[0]));
-}
-
 // True while the race screen's dashboard is showing.
 inline bool on_race_screen(const Rig& rig) {
     return rig.px(0, 0) == 8 && rig.px(5, 5) == 7 && rig.px(320, 5) == 7 && rig.px(7, 45) == 0;
 }
 
-// A rig with the values the title screen's restart point gives, to run the race directly.
+// A rig with the values the title screen's restart point gives, to run the race or an
+// outcome screen directly.
 struct RaceRig : Rig {
-    RaceRig() {
-        game.race.minutes = 0;
-        game.race.row_y = 0;
-        game.race.rows_passed = 0;
-        game.race.minute_start = m.clock_seconds();
-        game.time_format = "###:##.## ";
-        game.menu_choice = 1;
-    }
+    RaceRig() { set_restart_values(game); }
 
-    // The preparation and the race screen: the race as its first pass finds it.
-    void set_up() {
-        prepare_race(game);
-        draw_race_screen(game);
-    }
+    // The race as its first pass finds it.
+    void set_up() { start_race(); }
 
     // Runs the race. `driver` is called at every frame, which is every poll of the race
     // (and every frame that a tone waits out); the key it gives is the one that poll reads.
     // Gives nothing when the driver stopped the race by throwing Stop.
     std::optional<RaceOutcome> drive(std::function<KeyCode(RaceRig&)> driver) {
-        host.on_frame([this, driver = std::move(driver)](std::int64_t) {
-            const KeyCode key = driver(*this);
-            if (!key.empty()) m.keys().push(key);
-        });
+        type_each_frame([this, driver = std::move(driver)] { return driver(*this); });
         try {
             return run_race(game);
         } catch (const Stop&) {

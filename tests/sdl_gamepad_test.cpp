@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "hosts/sdl/sdl_host.hpp"
 #include "machine/keys.hpp"
 #include "machine/screen.hpp"
-#include "hosts/sdl/sdl_host.hpp"
 
 namespace rr {
 namespace {

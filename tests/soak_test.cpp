@@ -5,7 +5,9 @@
 #include <map>
 #include <random>
 
+#include "machine/illegal.hpp"
 #include "race_support.hpp"
+#include "screens/flow.hpp"
 
 namespace rr {
 namespace {
@@ -103,7 +105,7 @@ TEST(Soak, AMillionRandomKeysAcrossEveryScreen) {
         } else {
             // The dodger waits for each key to be read, so it steers by the current row.
             if (rig.m.keys().size() > 0) return;
-            key = test::dodge(rig.game.race);
+            key = autopilot::dodge(rig.game.race);
             if (key.empty()) key = keyboard.any_but_esc_or_steering();
         }
         rig.m.keys().push(key); // dropped when the buffer is full, as typing would be

@@ -4,25 +4,15 @@
 #include <functional>
 #include <optional>
 
-#include "screens/flow.hpp"
-#include "game/game.hpp"
-#include "hosts/headless/headless_host.hpp"
-#include "machine/illegal.hpp"
-#include "machine/machine.hpp"
+#include "headless_game.hpp"
 
 namespace rr::test {
 
 // Thrown from a frame hook to stop a screen wherever it is waiting.
 struct Stop {};
 
-// The headless machine with a game on it, in the state start-up leaves.
-struct Rig {
-    HeadlessHost host;
-    Machine m{host};
-    Game game{m};
-
-    Rig() { m.set_screen_mode(); }
-
+// The headless game, with what the tests read and how they stop it.
+struct Rig : HeadlessGame {
     std::uint8_t px(int x, int y) const { return m.screen().at(x, y); }
     const Palette& palette() const { return m.screen().palette(); }
 
@@ -40,7 +30,7 @@ struct Rig {
     // Gives the screen the loop would run next, or nothing when it was stopped.
     std::optional<Next> run(Next first) {
         try {
-            for (Next next = first; next != Next::exit;) next = rr::run(next, game);
+            play(first);
             return Next::exit;
         } catch (const Stop&) {
         } catch (const QuitRequested&) {

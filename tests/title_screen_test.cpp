@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "screens/screens.hpp"
 #include "screen_reading.hpp"
+#include "screens/screens.hpp"
 #include "test_support.hpp"
 
 namespace rr {
@@ -132,7 +132,7 @@ TEST(TitleScreen, RestartPointResetsTheRaceValuesItOwns) {
 
 TEST(TitleScreen, LeavesThePaletteAsItFindsIt) {
     Rig rig;
-    rig.m.set_palette_entry(6, 9023);
+    rig.m.set_palette_entry(6, packed_rgb(63, 35, 0));
     draw_title(rig);
     EXPECT_EQ(rig.palette()[6], (Rgb6{63, 35, 0}));
 }

@@ -9,6 +9,8 @@ if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
     packages+=(groff-base)        # groff, to check the manual page
+    packages+=(clang-format-14 shellcheck) # the style check
+    packages+=(dpkg-dev fakeroot file lintian appstream) # the Debian package and its checks
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: unit and screen tests, the end-to-end tests in a real
-# window under Xvfb, then the unit and screen tests again under the address and
-# undefined-behaviour sanitizers, and last the machine's operations under a fuzzer for a
-# bounded time.
+# Checks the style (tools/check-style.sh), then builds the game and runs every test: unit
+# and screen tests, the end-to-end tests in a real window under Xvfb, then the unit and
+# screen tests again under the address and undefined-behaviour sanitizers, and last the
+# machine's operations under a fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
+tools/check-style.sh
 jobs=$(nproc)
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+
+# The Debian package, built as the README says, held to lintian and unpacked.
+tools/test-package.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests

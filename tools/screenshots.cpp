@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/flow.hpp"
-#include "hosts/headless/headless_host.hpp"
-#include "machine/illegal.hpp"
-#include "machine/machine.hpp"
+#include "headless_game.hpp"
 #include "screen_image.hpp"
 
 namespace {
@@ -21,31 +18,6 @@ namespace {
 using namespace rr;
 
 constexpr KeyCode key_space = KeyCode::ascii(' ');
-
-// The lane under the car, and whether the current row has a brick in `lane`.
-int lane_of(const RaceState& race) {
-    return static_cast<int>(race.car_x) / 64;
-}
-bool has_brick(const RaceState& race, int lane) {
-    for (const float col : race.brick_col)
-        if (col == static_cast<float>(lane)) return true;
-    return false;
-}
-
-// The arrow that moves the car one lane toward `lane`, or no key when it is there.
-KeyCode toward(const RaceState& race, int lane) {
-    if (lane_of(race) < lane) return key_right;
-    if (lane_of(race) > lane) return key_left;
-    return key_none;
-}
-
-// The lane nearest the car that the current row leaves free.
-int free_lane(const RaceState& race) {
-    for (int d = 0; d < 10; ++d)
-        for (const int lane : {lane_of(race) - d, lane_of(race) + d})
-            if (lane >= 0 && lane < 10 && !has_brick(race, lane)) return lane;
-    return lane_of(race);
-}
 
 class Tour {
   public:
@@ -76,18 +48,14 @@ class Tour {
             type(key_up),
             type(key_enter),
         };
-        host_.set_frame_limit(200000);
-        host_.on_frame([this](std::int64_t) { frame(); });
+        game_.host.set_frame_limit(200000);
+        game_.host.on_frame([this](std::int64_t) { frame(); });
     }
 
     // Runs the game from start-up to EXIT through the whole plan.
     void run() {
-        machine_.set_screen_mode();
         try {
-            for (Next next = Next::title; next != Next::exit;) {
-                screen_ = next;
-                next = rr::run(next, game_);
-            }
+            game_.play(Next::title, [this](Next screen) { screen_ = screen; });
         } catch (const QuitRequested&) {
             throw std::runtime_error("the game did not reach EXIT in time");
         }
@@ -104,7 +72,7 @@ class Tour {
     enum class Goal { win, lose };
 
     void frame() {
-        while (step_ < plan_.size() && machine_.keys().size() == 0) {
+        while (step_ < plan_.size() && game_.m.keys().size() == 0) {
             const Step& step = plan_[step_];
             if (!step.act()) return;
             ++step_;
@@ -127,7 +95,7 @@ class Tour {
     }
 
     Step type(KeyCode key) {
-        return {[this, key] { return machine_.keys().push(key); }, true};
+        return {[this, key] { return game_.m.keys().push(key); }, true};
     }
 
     // Drives one race to its end. Both races speed up to 6 first; the lost one steers into
@@ -137,15 +105,14 @@ class Tour {
     Step drive(Goal goal) {
         return {[this, goal] {
                     if (screen_ != Next::race) return true;
-                    const RaceState& race = game_.race;
+                    const RaceState& race = game_.game.race;
                     if (goal == Goal::win && race.rows_passed >= 5 && race.row_y >= 150)
                         save_once("race");
                     const bool seek = goal == Goal::lose || (taken("race") && race.damage < 2);
-                    KeyCode key = seek ? toward(race, static_cast<int>(race.brick_col[0]))
-                                       : toward(race, free_lane(race));
+                    KeyCode key = seek ? autopilot::seek(race) : autopilot::dodge(race);
                     if (seek && key.empty() && race.damage == 1 && about_to_hit()) save_once("hit");
                     if (key.empty() && race.speed < 6) key = key_up;
-                    if (!key.empty()) machine_.keys().push(key);
+                    if (!key.empty()) game_.m.keys().push(key);
                     return false;
                 },
                 false};
@@ -153,7 +120,8 @@ class Tour {
 
     // The pixel the race probes above the car is no longer field colour: a brick is there.
     bool about_to_hit() const {
-        return machine_.screen().at(static_cast<int>(game_.race.car_x) + 32, 299) != 2;
+        return game_.m.screen().at(static_cast<int>(game_.game.race.car_x) + 32, 299) !=
+               field_colour;
     }
 
     bool taken(const std::string& name) const {
@@ -165,14 +133,12 @@ class Tour {
         if (!taken(name)) save(name);
     }
     void save(const std::string& name) {
-        tools::write_png(folder_ / (name + ".png"), tools::screen_image(machine_.screen()));
+        tools::write_png(folder_ / (name + ".png"), tools::screen_image(game_.m.screen()));
         taken_.push_back(name);
     }
 
     std::filesystem::path folder_;
-    HeadlessHost host_;
-    Machine machine_{host_};
-    Game game_{machine_};
+    HeadlessGame game_;
     Next screen_ = Next::title;
     std::vector<Step> plan_;
     std::size_t step_ = 0;

@@ -8,12 +8,6 @@
 
 namespace rr {
 
-namespace {
-
-constexpr std::uint8_t field_colour = 2;
-
-} // namespace
-
 RgbaImage car_icon() {
     HeadlessHost host;
     Machine machine(host);

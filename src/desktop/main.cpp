@@ -6,6 +6,8 @@
 
 #include "desktop/car_icon.hpp"
 #include "desktop/options.hpp"
+#include "desktop/record_keeper.hpp"
+#include "desktop/records_table.hpp"
 #include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "game/game.hpp"
@@ -24,6 +26,7 @@ int play(rr::SdlHost& host) {
         host.set_icon(icon.width, icon.height, icon.rgba);
         rr::Machine machine(host);
         rr::Game game(machine);
+        game.on_win = rr::record_keeper();
         rr::run_game(game);
         return 0;
     } catch (const rr::QuitRequested&) {
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         std::fputs(line.err.c_str(), stderr);
         return line.status;
     }
+    if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
     rr::SettingsKeeper settings(
         rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
 

@@ -27,6 +27,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", "roadrumbler " ROADRUMBLER_VERSION,
                          "Print the version and exit");
+    bool records = false;
+    app.add_flag("--records", records, "Print the ten best times of the races won and exit");
 
     // A flag is given or not: "--mute=no" is refused rather than read as not muting.
     app.option_defaults()->disable_flag_override();
@@ -74,6 +76,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         return refuse(error.what());
     }
     if (fullscreen && window) return refuse("--fullscreen and --window: choose one");
+    if (records) line.action = CommandLine::Action::records;
 
     if (fullscreen || window) line.fullscreen = fullscreen;
     if (scale_option->count() > 0) line.scale = scale;

@@ -8,9 +8,9 @@ namespace rr {
 
 // What the command line asks of this run.
 struct CommandLine {
-    // Play, or instead print `out` on standard output and `err` on standard error and end
-    // with `status`.
-    enum class Action { play, leave };
+    // Play; print `out` on standard output and `err` on standard error and end with
+    // `status`; or print the records table.
+    enum class Action { play, leave, records };
     Action action = Action::play;
     int status = 0;
     std::string out;

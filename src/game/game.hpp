@@ -1,11 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "machine/machine.hpp"
 #include "game/race_state.hpp"
+#include "machine/machine.hpp"
 
 namespace rr {
+
+// A race just won as the win screen shows it: the time, carried as printed, and the speed
+// and the hits at the finish.
+struct WonRace {
+    float minutes = 0;
+    float seconds = 0;
+    float speed = 0;
+    float hits = 0;
+};
 
 // Everything that passes from screen to screen.
 struct Game {
@@ -17,12 +27,19 @@ struct Game {
     Sprite brick_sprite;
     std::string time_format;
     float menu_choice = 1;
+    // Told of every race won once the win screen has read its time; set by the program
+    // that keeps the records, so that the game itself writes nothing.
+    std::function<void(const WonRace&)> on_win;
 };
+
+// The values the title screen's restart point sets, in its order: a new race's minutes, row
+// and rows passed, its minute starting at the clock's reading now, and the race time's format.
+void set_restart_values(Game& game);
 
 // What the dispatch loop runs next.
 enum class Next { title, race, win, lose, instructions, about, exit };
 
-// Polls until a key comes; the key is used up.
+// Polls until a key comes; the key is used up. Each poll waits for the next 60 Hz frame.
 inline void wait_for_key(Machine& m) {
     while (m.poll_key().empty()) {
     }

@@ -19,6 +19,10 @@ struct RaceState {
     float minute_start = 0;
 };
 
+// The attribute of the race's green field. The race probes for it above the car: any other
+// colour there is a brick.
+inline constexpr float field_colour = 2;
+
 enum class RaceOutcome { won, lost, abandoned };
 
 } // namespace rr

@@ -5,6 +5,9 @@
 
 namespace rr {
 
+// Thrown by a host when the player closes the window or the process is asked to stop.
+struct QuitRequested {};
+
 // The seam to the real world: frames, input, time and sound. The machine calls nothing else.
 class Host {
   public:
@@ -12,7 +15,8 @@ class Host {
 
     // Waits for the next frame of the steady 60 Hz frame clock, presents `screen` if it
     // changed since the last present, and moves typed keys into `keys`. May throw
-    // QuitRequested.
+    // QuitRequested. Every poll for a key comes through here, so the game's polling loops
+    // run once a frame.
     virtual void next_frame(const Screen& screen, KeyBuffer& keys) = 0;
 
     // Seconds on a steady clock; only differences matter.

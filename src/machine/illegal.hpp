@@ -9,7 +9,4 @@ struct IllegalFunctionCall : std::runtime_error {
     IllegalFunctionCall() : std::runtime_error("Illegal function call") {}
 };
 
-// Raised by a host when the player closes the window or the process is asked to stop.
-struct QuitRequested {};
-
 } // namespace rr

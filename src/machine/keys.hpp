@@ -33,7 +33,6 @@ class KeyBuffer {
     bool push(KeyCode key); // false when dropped
     KeyCode pop();          // key_none when empty
     std::size_t size() const { return count_; }
-    void clear() { head_ = count_ = 0; }
 
   private:
     std::array<KeyCode, capacity> keys_{};

@@ -22,13 +22,19 @@ int checked_int(float v, int low = -32768, int high = 32767) {
     return rounded;
 }
 
-std::uint8_t colour_of(float v) { return static_cast<std::uint8_t>(checked_int(v, 0, 15)); }
+std::uint8_t colour_of(float v) {
+    return static_cast<std::uint8_t>(checked_int(v, 0, 15));
+}
 
-bool on_screen(int x, int y) { return x >= 0 && y >= 0 && x < screen_width && y < screen_height; }
+bool on_screen(int x, int y) {
+    return x >= 0 && y >= 0 && x < screen_width && y < screen_height;
+}
 
 } // namespace
 
-int to_int(float v) { return static_cast<int>(std::lround(static_cast<double>(v))); }
+int to_int(float v) {
+    return static_cast<int>(std::lround(static_cast<double>(v)));
+}
 
 Machine::Machine(Host& host) : host_(host) {}
 
@@ -55,17 +61,25 @@ void Machine::set_palette_entry(float attribute, float packed_bgr) {
                                 static_cast<std::uint8_t>(b)});
 }
 
-void Machine::reset_palette() { screen_.set_palette(default_palette()); }
+void Machine::reset_palette() {
+    screen_.set_palette(default_palette());
+}
 
-void Machine::set_text_colour(float colour) { text_.set_colour(colour_of(colour)); }
+void Machine::set_text_colour(float colour) {
+    text_.set_colour(colour_of(colour));
+}
 
 void Machine::locate(float row, float column) {
     text_.locate(checked_int(row, 1, text_rows), checked_int(column, 1, text_columns));
 }
 
-void Machine::print_text(std::string_view text, bool line_end) { text_.print(text, line_end); }
+void Machine::print_text(std::string_view text, bool line_end) {
+    text_.print(text, line_end);
+}
 
-void Machine::tab_to(float column) { text_.tab_to(checked_int(column, 1, text_columns)); }
+void Machine::tab_to(float column) {
+    text_.tab_to(checked_int(column, 1, text_columns));
+}
 
 void Machine::print_formatted(std::string_view format, float a, float b) {
     const std::array<float, 2> numbers{a, b};
@@ -118,7 +132,8 @@ void Machine::flood_fill(float x, float y, float fill_colour, float border_colou
 }
 
 Sprite Machine::capture_block(float x1, float y1, float x2, float y2) const {
-    const int ax = checked_int(x1), ay = checked_int(y1), bx = checked_int(x2), by = checked_int(y2);
+    const int ax = checked_int(x1), ay = checked_int(y1), bx = checked_int(x2),
+              by = checked_int(y2);
     if (!on_screen(ax, ay) || !on_screen(bx, by)) throw IllegalFunctionCall();
     return screen_.capture(ax, ay, bx, by);
 }
@@ -135,11 +150,17 @@ KeyCode Machine::poll_key() {
     return keys_.pop();
 }
 
-float Machine::clock_seconds() { return clock_from_time_of_day(host_.time_of_day()); }
+float Machine::clock_seconds() {
+    return clock_from_time_of_day(host_.time_of_day());
+}
 
-void Machine::seed_random(float x) { random_.seed(x); }
+void Machine::seed_random(float x) {
+    random_.seed(x);
+}
 
-float Machine::random_unit() { return random_.unit(); }
+float Machine::random_unit() {
+    return random_.unit();
+}
 
 void Machine::wait_for_sound_end() {
     while (host_.steady_seconds() < sound_end_) host_.next_frame(screen_, keys_);

@@ -39,6 +39,7 @@ class Machine {
     void put_block(float x, float y, const Sprite& sprite);
 
     // Keyboard, clock, random, sound
+    // Waits for the next 60 Hz frame, then gives the oldest key typed, or key_none.
     KeyCode poll_key();
     float clock_seconds();
     void seed_random(float x);
@@ -52,7 +53,6 @@ class Machine {
     const TextGrid& text() const { return text_; }
     KeyBuffer& keys() { return keys_; }
     Random& random() { return random_; }
-    Host& host() { return host_; }
 
   private:
     void wait_for_sound_end();
@@ -64,6 +64,12 @@ class Machine {
     Random random_;
     double sound_end_ = 0; // steady seconds at which the speaker's timeline ends
 };
+
+// The value set_palette_entry takes for a colour of six-bit levels: blue, green and red a
+// byte apart, red lowest.
+constexpr float packed_rgb(int red, int green, int blue) {
+    return static_cast<float>(65536 * blue + 256 * green + red);
+}
 
 // Rounds a float to the nearest integer, halves away from zero.
 int to_int(float v);

@@ -11,18 +11,27 @@ namespace {
 // Octave 4, C to B.
 double note_hz(char letter) {
     switch (letter) {
-    case 'c': return 1047;
-    case 'd': return 1175;
-    case 'e': return 1319;
-    case 'f': return 1397;
-    case 'g': return 1568;
-    case 'a': return 1760;
-    default: return 1976; // 'b'
+    case 'c':
+        return 1047;
+    case 'd':
+        return 1175;
+    case 'e':
+        return 1319;
+    case 'f':
+        return 1397;
+    case 'g':
+        return 1568;
+    case 'a':
+        return 1760;
+    default:
+        return 1976; // 'b'
     }
 }
 
 // A length n lasts 4 / n quarter notes; a quarter note is 300 ticks at 120 a minute.
-double length_ticks(int n) { return 1200.0 / n; }
+double length_ticks(int n) {
+    return 1200.0 / n;
+}
 
 class Reader {
   public:
@@ -35,7 +44,9 @@ class Reader {
         skip_blanks();
         return pos_ == text_.size();
     }
-    char letter() { return static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_++]))); }
+    char letter() {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_++])));
+    }
     int length() {
         skip_blanks();
         int n = 0;

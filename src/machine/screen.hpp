@@ -44,7 +44,7 @@ class Screen {
     void clear();
     void set_palette(int attribute, Rgb6 rgb);
     void set_palette(const Palette& palette);
-    void plot(int x, int y, std::uint8_t colour); // clipped
+    void plot(int x, int y, std::uint8_t colour);                   // clipped
     void line(int x1, int y1, int x2, int y2, std::uint8_t colour); // clipped, ends inclusive
     void box(int x1, int y1, int x2, int y2, std::uint8_t colour);  // outline, clipped
     void fill(int x1, int y1, int x2, int y2, std::uint8_t colour); // clipped

@@ -37,10 +37,6 @@ void TextGrid::tab_to(int column) {
     if (changed) screen_.touch();
 }
 
-void TextGrid::line_end() {
-    if (next_row()) screen_.touch();
-}
-
 void TextGrid::put_glyph(unsigned char c) {
     if (column_ > text_columns) next_row();
     const auto& glyph = font_glyphs[c];

@@ -27,7 +27,6 @@ class TextGrid {
     void locate(int row, int column); // 1..30, 1..80
     void print(std::string_view text, bool line_end);
     void tab_to(int column);
-    void line_end();
 
   private:
     void put_glyph(unsigned char c);

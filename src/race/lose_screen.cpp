@@ -7,7 +7,7 @@ namespace rr {
 Next show_lose_screen(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    m.set_palette_entry(0, 30);
+    m.set_palette_entry(0, packed_rgb(30, 0, 0));
     m.set_text_colour(11);
     m.locate(10, 30);
     m.print_text("SORRY, YOU LOSE");

@@ -43,10 +43,10 @@ void draw_car(Machine& m, float car_x) {
 void prepare_race(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    m.fill_box(0, 0, 640, 480, 2);
-    m.set_palette_entry(5, 1450810);
-    m.set_palette_entry(6, 9023);
-    m.set_palette_entry(13, 5164);
+    m.fill_box(0, 0, 640, 480, field_colour);
+    m.set_palette_entry(5, packed_rgb(58, 35, 22));
+    m.set_palette_entry(6, packed_rgb(63, 35, 0));
+    m.set_palette_entry(13, packed_rgb(44, 20, 0));
     draw_brick(m);
     game.race.car_x = 0;
     draw_car(m, game.race.car_x);

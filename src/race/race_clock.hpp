@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/game.hpp"
+
 namespace rr {
 
 // The race clock reads the time of day, which returns to 0 at midnight.
@@ -19,5 +21,10 @@ struct ClockFace {
 
 // Carries the whole minutes in `seconds`, rounded to hundredths as printed, into `minutes`.
 ClockFace clock_face(float minutes, float seconds);
+
+// Prints the race time at the cursor, as the dashboard and the win screen show it: the
+// race's whole minutes and the seconds since the current minute began, read now. Gives
+// what it printed.
+ClockFace print_race_time(Game& game);
 
 } // namespace rr

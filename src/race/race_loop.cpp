@@ -10,17 +10,22 @@ namespace {
 // How a pass of the race ends.
 enum class PassEnd { next_pass, next_row, lost, abandoned };
 
-// Counts a new row and picks its five lanes; false when it would be the hundredth row,
-// which means the race is won.
-bool start_row(Game& game) {
+// What counting a new row finds: a row to race, or the hundredth row, which wins the race.
+enum class RowStart { racing, won };
+
+// What one key does to the race: nothing or a move, or Esc, which gives the race up.
+enum class KeyTaken { racing, esc };
+
+// Counts a new row and, unless it is the hundredth, picks its five lanes.
+RowStart start_row(Game& game) {
     Machine& m = game.m;
     RaceState& race = game.race;
     race.rows_passed = race.rows_passed + 1;
-    if (race.rows_passed == 100) return false;
-    m.fill_box(266, 18, 266 + race.rows_passed, 28, 2);
+    if (race.rows_passed == 100) return RowStart::won;
+    m.fill_box(266, 18, 266 + race.rows_passed, 28, 2); // the FINISH gauge grows in green
     m.seed_random(m.clock_seconds());
     for (float& col : race.brick_col) col = std::floor(10 * m.random_unit());
-    return true;
+    return RowStart::racing;
 }
 
 // Shows the race time, then counts a minute once more than 60 s have passed since the
@@ -29,9 +34,7 @@ void run_clock(Game& game) {
     Machine& m = game.m;
     RaceState& race = game.race;
     m.locate(2, 50);
-    const ClockFace face =
-        clock_face(race.minutes, seconds_since(race.minute_start, m.clock_seconds()));
-    m.print_formatted(game.time_format, face.minutes, face.seconds);
+    print_race_time(game);
     if (seconds_since(race.minute_start, m.clock_seconds()) > 60) {
         race.minutes = race.minutes + 1;
         race.minute_start = minute_after(race.minute_start);
@@ -54,20 +57,20 @@ void apply_throttle(Machine& m, RaceState& race) {
 }
 
 // Acts on one key: the arrows erase the car and move it a lane or count a press of the
-// throttle. False for Esc.
-bool take_key(Machine& m, RaceState& race) {
+// throttle.
+KeyTaken take_key(Machine& m, RaceState& race) {
     const KeyCode key = m.poll_key();
     if (key == key_right) {
-        m.fill_box(race.car_x, 300, race.car_x + 64, 365, 2);
+        m.fill_box(race.car_x, 300, race.car_x + 64, 365, field_colour);
         race.car_x = race.car_x + 64;
     }
     if (key == key_left) {
-        m.fill_box(race.car_x + 64, 300, race.car_x, 364, 2);
+        m.fill_box(race.car_x + 64, 300, race.car_x, 364, field_colour);
         race.car_x = race.car_x - 64;
     }
     if (key == key_up) race.throttle_count = race.throttle_count + 1;
     if (key == key_down) race.throttle_count = race.throttle_count - 1;
-    return key != key_esc;
+    return key == key_esc ? KeyTaken::esc : KeyTaken::racing;
 }
 
 // One pass: the clock, the slide, the speed, then the bricks, one key and the car. The
@@ -83,23 +86,23 @@ PassEnd race_pass(Game& game) {
     apply_throttle(m, race);
     // The row has slid past the car: wipe what is left of it.
     if (race.row_y > 350) {
-        m.fill_box(0, race.row_y + 50, 640, race.row_y + 124, 2);
+        m.fill_box(0, race.row_y + 50, 640, race.row_y + 124, field_colour);
         race.row_y = 0;
         return PassEnd::next_row;
     }
     for (const float col : race.brick_col)
         m.put_block(64 * col, race.row_y + 50, game.brick_sprite);
-    if (!take_key(m, race)) return PassEnd::abandoned;
+    if (take_key(m, race) == KeyTaken::esc) return PassEnd::abandoned;
     if (race.car_x < 0) race.car_x = 0;
     if (race.car_x > 576) race.car_x = 576;
     // The pixel just above the middle of the car is field colour unless a brick is there.
-    if (m.read_pixel(race.car_x + 32, 299) == 2) {
+    if (m.read_pixel(race.car_x + 32, 299) == field_colour) {
         m.put_block(race.car_x, 300, game.car_sprite);
         return PassEnd::next_pass;
     }
     // A hit: a tone, the whole row wiped and one more damage.
     m.sound_tone(100, 10);
-    m.fill_box(0, race.row_y + 50, 640, race.row_y + 125, 2);
+    m.fill_box(0, race.row_y + 50, 640, race.row_y + 125, field_colour);
     race.damage = race.damage + 1;
     m.fill_box(555, 18, 555 + 10 * race.damage, 28, 4);
     if (race.damage == 5) return PassEnd::lost;
@@ -110,7 +113,7 @@ PassEnd race_pass(Game& game) {
 } // namespace
 
 RaceOutcome run_race(Game& game) {
-    while (start_row(game)) {
+    while (start_row(game) == RowStart::racing) {
         PassEnd end = race_pass(game);
         while (end == PassEnd::next_pass) end = race_pass(game);
         if (end == PassEnd::lost) return RaceOutcome::lost;

@@ -35,7 +35,7 @@ void draw_race_screen(Game& game) {
     Machine& m = game.m;
     RaceState& race = game.race;
     m.clear_screen();
-    m.fill_box(0, 0, 640, 480, 2);
+    m.fill_box(0, 0, 640, 480, field_colour);
     race.speed = 3;
     race.max_speed = 10;
     race.min_speed = 1;

@@ -34,7 +34,6 @@ void draw_flag(Machine& m) {
 // texts keep the race's text colour; the palette keeps the race's colours.
 Next show_win_screen(Game& game) {
     Machine& m = game.m;
-    const RaceState& race = game.race;
     m.clear_screen();
     m.fill_box(0, 0, 640, 480, 1);
     plot_stars(m, 4000);
@@ -49,9 +48,8 @@ Next show_win_screen(Game& game) {
     m.print_text("  Your time is   ");
     m.locate(27, 33);
     // The time is read now, once the screen is drawn.
-    const ClockFace face =
-        clock_face(race.minutes, seconds_since(race.minute_start, m.clock_seconds()));
-    m.print_formatted(game.time_format, face.minutes, face.seconds);
+    const ClockFace face = print_race_time(game);
+    if (game.on_win) game.on_win({face.minutes, face.seconds, game.race.speed, game.race.damage});
     m.play_music("l10aggbggcggdggeggfgggabcdefgal5g");
     wait_for_key(m);
     return Next::title;

@@ -19,7 +19,7 @@ static_assert(notice_2.size() == 56 && notice_2.find_first_not_of(' ') == 28);
 Next show_about_screen(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    m.set_palette_entry(0, 65536 * 5 + 256 * 34 + 24);
+    m.set_palette_entry(0, packed_rgb(24, 34, 5));
     m.print_text("");
     m.tab_to(25);
     m.print_text("TITLE..........ROADRUMBLER");

@@ -19,7 +19,7 @@ void write_control(Machine& m, float row, const char* key, const char* action) {
 Next show_instructions_screen(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    m.set_palette_entry(0, 65536 * 38 + 256 * 11 + 24);
+    m.set_palette_entry(0, packed_rgb(24, 11, 38));
     m.set_text_colour(10);
     m.fill_box(200, 5, 380, 45, 7);
     m.draw_ellipse(290, 25, 100, 14, 0.2f);

@@ -1,5 +1,5 @@
-#include "screens/screens.hpp"
 #include "game/stars.hpp"
+#include "screens/screens.hpp"
 
 namespace rr {
 
@@ -37,11 +37,7 @@ void write_title_and_menu(Machine& m) {
 Next show_title_screen(Game& game) {
     Machine& m = game.m;
     m.clear_screen();
-    game.race.minutes = 0;
-    game.race.row_y = 0;
-    game.race.rows_passed = 0;
-    game.race.minute_start = m.clock_seconds();
-    game.time_format = "###:##.## ";
+    set_restart_values(game);
     plot_stars(m, 999); // the star counter runs from 1 while below 1000
     draw_ellipses(m);
     write_title_and_menu(m);

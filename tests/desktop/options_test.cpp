@@ -73,10 +73,18 @@ TEST(Options, HelpAndVersionPrintOnStandardOutputAndSucceed) {
         EXPECT_EQ(line.status, 0) << help;
         EXPECT_EQ(line.err, "") << help;
         for (const char* option :
-             {"--help", "--version", "--fullscreen", "--window", "--scale N", "--integer-scale",
-              "--volume N", "--mute", "--no-autopause", "roadrumbler.ini"})
+             {"--help", "--version", "--records", "--fullscreen", "--window", "--scale N",
+              "--integer-scale", "--volume N", "--mute", "--no-autopause", "roadrumbler.ini"})
             EXPECT_NE(line.out.find(option), std::string::npos) << help << " lists " << option;
     }
+}
+
+TEST(Options, RecordsPrintsTheTableInsteadOfPlaying) {
+    const CommandLine line = parse_command_line({"--records"});
+    EXPECT_EQ(line.action, CommandLine::Action::records);
+    EXPECT_EQ(line.status, 0);
+    EXPECT_EQ(line.out + line.err, "");
+    EXPECT_EQ(parse_command_line({"--records", "now"}).status, 2);
 }
 
 TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {

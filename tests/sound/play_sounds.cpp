@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "machine/machine.hpp"
 #include "hosts/sdl/sdl_host.hpp"
+#include "machine/machine.hpp"
 
 int main() {
     try {

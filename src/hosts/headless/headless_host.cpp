@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "machine/illegal.hpp"
-
 namespace rr {
 
-void HeadlessHost::next_frame(const Screen& screen, KeyBuffer& keys) {
+void HeadlessHost::next_frame(const Screen&, KeyBuffer& keys) {
     if (frame_limit_ >= 0 && frame_ >= frame_limit_) throw QuitRequested{};
     ++frame_;
-    if (screen.revision() != presented_revision_) {
-        presented_revision_ = screen.revision();
-        ++presents_;
-        if (keep_frames_) frames_.emplace_back(screen.data(), screen.data() + screen_width * screen_height);
-    }
     for (auto it = script_.begin(); it != script_.end() && it->first <= frame_;) {
         keys.push(it->second);
         it = script_.erase(it);
@@ -37,6 +30,8 @@ void HeadlessHost::queue_tone(double hz, double seconds) {
     sound_end_ = start + seconds;
 }
 
-void HeadlessHost::stop_sound() { sound_end_ = steady_seconds(); }
+void HeadlessHost::stop_sound() {
+    sound_end_ = steady_seconds();
+}
 
 } // namespace rr

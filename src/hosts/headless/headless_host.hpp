@@ -10,8 +10,7 @@
 namespace rr {
 
 // A host for tests, benchmarks and tools: virtual time that jumps a frame at a time
-// instead of sleeping, keys from a script, and what was presented and played kept for
-// inspection.
+// instead of sleeping, keys from a script, and the tones played kept for inspection.
 class HeadlessHost : public Host {
   public:
     struct Tone {
@@ -39,14 +38,9 @@ class HeadlessHost : public Host {
     void on_frame(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
     // Sets the time of day now; virtual time runs on from it.
     void set_time_of_day(double seconds_since_midnight);
-    // Keeps a copy of every presented frame (off by default: 300 KB each).
-    void keep_frames(bool keep) { keep_frames_ = keep; }
 
     std::int64_t frame() const { return frame_; }
-    std::int64_t presents() const { return presents_; }
     const std::vector<Tone>& tones() const { return tones_; }
-    const std::vector<std::vector<std::uint8_t>>& frames() const { return frames_; }
-    bool script_done() const { return script_.empty(); }
 
   private:
     std::int64_t frame_ = 0;
@@ -56,10 +50,6 @@ class HeadlessHost : public Host {
     std::function<void(std::int64_t)> hook_;
     std::vector<Tone> tones_;
     double sound_end_ = 0;
-    std::uint64_t presented_revision_ = ~std::uint64_t{0};
-    std::int64_t presents_ = 0;
-    bool keep_frames_ = false;
-    std::vector<std::vector<std::uint8_t>> frames_;
 };
 
 } // namespace rr

@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "machine/keys.hpp"
 #include "hosts/common/pad_repeat.hpp"
+#include "machine/keys.hpp"
 
 namespace rr {
 

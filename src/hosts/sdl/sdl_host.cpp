@@ -11,7 +11,6 @@
 #include "hosts/sdl/keymap.hpp"
 #include "hosts/sdl/video.hpp"
 #include "hosts/sdl/window.hpp"
-#include "machine/illegal.hpp"
 
 namespace rr {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+#include "desktop/records_file.hpp"
+
+namespace rr {
+
+// The `count` best times, best first; of equal times, the one won first goes first.
+std::vector<Record> best_records(std::vector<Record> records, std::size_t count = 10);
+
+// A table of rank, time, date, speed and hits, equal times sharing their rank; or
+// "no records yet".
+void write_records_table(std::ostream& out, const std::vector<Record>& best);
+
+// `roadrumbler --records`: the table of the ten best times of the records file. Damaged
+// lines are told on stderr. Gives the exit status.
+int print_records(std::ostream& out);
+
+} // namespace rr
