@@ -3,6 +3,7 @@
 # "bench" those for testing it or for its benchmarks, with "web" those for its browser edition.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
+packages+=(libcli11-dev) # the command line and the settings file
 if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers

@@ -1,12 +1,15 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <string_view>
 
 #include "desktop/car_icon.hpp"
+#include "desktop/options.hpp"
 #include "desktop/record_keeper.hpp"
 #include "desktop/records_table.hpp"
+#include "desktop/settings_file.hpp"
+#include "desktop/settings_keeper.hpp"
 #include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
@@ -40,15 +43,27 @@ int play(rr::SdlHost& host) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--records") return rr::print_records(std::cout);
+    const rr::CommandLine line = rr::parse_command_line({argv + 1, argv + argc});
+    if (line.action == rr::CommandLine::Action::leave) {
+        std::fputs(line.out.c_str(), stdout);
+        std::fputs(line.err.c_str(), stderr);
+        return line.status;
+    }
+    if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
+    rr::SettingsKeeper settings(
+        rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
+
     std::unique_ptr<rr::SdlHost> host;
     try {
-        host = std::make_unique<rr::SdlHost>();
+        host = std::make_unique<rr::SdlHost>(settings.options());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "roadrumbler: cannot open a window: %s\n", e.what());
         return 1;
     }
+    host->on_options_changed(
+        [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
     const int status = play(*host);
     host.reset();
+    settings.save();
     return status;
 }
