@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "hosts/common/frame_clock.hpp"
-#include "hosts/common/time_of_day.hpp"
+#include "hosts/common/game_clock.hpp"
 #include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
 #include "hosts/sdl/keymap.hpp"
@@ -46,7 +46,7 @@ struct SdlHost::Parts {
     SdlAudio audio;
     KeyTranslator translator;
     FrameClock frame_clock;
-    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    GameClock clock;
 
     void pump(KeyBuffer& keys);
 };
@@ -110,11 +110,11 @@ void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
 }
 
 double SdlHost::steady_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - parts_->epoch).count();
+    return parts_->clock.seconds();
 }
 
 double SdlHost::time_of_day() {
-    return local_time_of_day(std::chrono::system_clock::now());
+    return parts_->clock.time_of_day();
 }
 
 void SdlHost::queue_tone(double hz, double seconds) {
