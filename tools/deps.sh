@@ -7,6 +7,7 @@ if [[ "${1:-}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
+    packages+=(libgl1-mesa-dri) # OpenGL emulated on the CPU, for the window's GPU drawing
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev)

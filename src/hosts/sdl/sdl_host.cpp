@@ -36,7 +36,7 @@ struct SdlLibrary {
 } // namespace
 
 struct SdlHost::Parts {
-    explicit Parts(const HostOptions& o) : options(o) {}
+    explicit Parts(const HostOptions& o) : options(o), window(o) {}
 
     HostOptions options;
     std::function<void(const HostOptions&)> options_changed;
@@ -80,7 +80,7 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
             const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
                                                          event.key.repeat != 0);
             if (action.kind == KeyAction::Kind::key) keys.push(action.key);
-            if (action.kind == KeyAction::Kind::toggle_fullscreen) window.toggle_fullscreen();
+            if (action.kind == KeyAction::Kind::toggle_fullscreen) window.set_fullscreen(!window.fullscreen());
             break;
         }
         case SDL_TEXTINPUT:
