@@ -2,7 +2,8 @@
 # Pause, with a window manager: the focus moved to another window pauses the race, which
 # shows dimmed with PAUSED over it while the game sleeps, and the race time after a pause
 # of some seconds is the time before it. The Pause key pauses too; the key that resumes
-# never reaches the game (Esc would end the race), and a click resumes as well.
+# never reaches the game (Esc would end the race), and a click resumes as well. Minimised,
+# the game pauses the same way.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -100,6 +101,17 @@ sleep 0.3
 screenshot_png clicked
 shows_paused && fail "still paused after a click"
 expect_pixel 5 5 170 170 170 "the race goes on after the click"
+# Minimised, and back: paused until a key.
+id=$(window)
+xdotool windowminimize --sync "$id"
+sleep 0.3
+xdotool windowactivate --sync "$id" 2>/dev/null # it warns while the window is iconic
+sleep 0.3
+screenshot_png restored
+shows_paused || fail "not paused after being minimised"
+press x
+screenshot_png resumed_after_restore
+shows_paused && fail "still paused after a key"
 press Escape
 press Up
 press Return

@@ -114,8 +114,8 @@ void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
         gamepads.release_all();
         if (options.autopause) pause_wanted = true;
         break;
+    // Not on SDL_WINDOWEVENT_HIDDEN: SDL hides the window when it makes it again for OpenGL.
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         if (options.autopause) pause_wanted = true;
         break;
     default:
