@@ -45,6 +45,13 @@ class PictureScaler {
     int out_w_, out_h_;
     PictureFit fit_;
     std::vector<Tap> columns_, rows_;
+    bool sharp_columns_ = false; // every column one source pixel: a whole factor across
+    // A screen row in 32-bit pixels, its last one twice so a column's neighbour is always there.
+    std::array<std::uint32_t, screen_width + 1> line_{};
+    // Across, with neighbours to mix: each column's pixel, its neighbour, and its weight
+    // once a channel.
+    std::vector<std::uint32_t> left_, right_;
+    std::vector<std::uint16_t> column_takes_;
     // The last two screen rows scaled across, with the screen row each holds.
     std::array<std::vector<std::uint32_t>, 2> cache_;
     std::array<int, 2> cached_{-1, -1};

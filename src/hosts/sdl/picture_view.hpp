@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "machine/screen.hpp"
 
@@ -19,12 +20,17 @@ struct ShownFrame {
     bool paused = false;
 };
 
+// Screen rows first..last, inclusive.
+struct RowSpan {
+    int first, last;
+};
+
 // Draws the frame into the window, scaled as fit_picture places it.
 class PictureView {
   public:
     virtual ~PictureView() = default;
-    // Shows `frame`, of which only the screen's rows first..last changed since the last show.
-    virtual void show(const ShownFrame& frame, int first, int last) = 0;
+    // Shows `frame`, of which only the screen's rows in `changed` differ from the last show.
+    virtual void show(const ShownFrame& frame, std::span<const RowSpan> changed) = 0;
     // Shows all of `frame` afresh, after an expose, a resize or a pause.
     virtual void redraw(const ShownFrame& frame) = 0;
     // The renderer lost its textures.

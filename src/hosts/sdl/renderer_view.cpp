@@ -56,7 +56,7 @@ void RendererView::upload(const ShownFrame& frame) {
     SDL_UnlockTexture(picture_);
 }
 
-void RendererView::show(const ShownFrame& frame, int, int) {
+void RendererView::show(const ShownFrame& frame, std::span<const RowSpan>) {
     redraw(frame);
 }
 

@@ -28,28 +28,34 @@ SDL_Surface* SurfaceView::target() {
     return between_;
 }
 
-void SurfaceView::send(SDL_Surface* window_surface, const SDL_Rect& rect) {
-    if (between_) {
-        SDL_Rect to = rect;
-        SDL_BlitSurface(between_, &rect, window_surface, &to);
-    }
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+void SurfaceView::send(SDL_Surface* window_surface, std::span<const SDL_Rect> rects) {
+    if (between_)
+        for (SDL_Rect rect : rects) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(between_, &rect, window_surface, &to);
+        }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SurfaceView::show(const ShownFrame& frame, int first, int last) {
+void SurfaceView::show(const ShownFrame& frame, std::span<const RowSpan> changed) {
     SDL_Surface* surface = target();
     if (!surface) return;
     if (frame.paused || !scaler_ || scaler_->out_w() != surface->w ||
         scaler_->out_h() != surface->h)
         return redraw(frame);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const PictureScaler::Rows rows = scaler_->draw(frame.pixels.data(), argb_palette(frame.palette),
-                                                   static_cast<std::uint32_t*>(surface->pixels),
-                                                   surface->pitch / 4, first, last);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const std::array<std::uint32_t, 16> argb = argb_palette(frame.palette);
     const Box& box = scaler_->fit().box;
-    if (rows.end > rows.first)
-        send(SDL_GetWindowSurface(window_), {box.x, rows.first, box.w, rows.end - rows.first});
+    rects_.clear();
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const RowSpan& span : changed) {
+        const PictureScaler::Rows rows =
+            scaler_->draw(frame.pixels.data(), argb, static_cast<std::uint32_t*>(surface->pixels),
+                          surface->pitch / 4, span.first, span.last);
+        if (rows.end > rows.first)
+            rects_.push_back({box.x, rows.first, box.w, rows.end - rows.first});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects_.empty()) send(SDL_GetWindowSurface(window_), rects_);
 }
 
 void SurfaceView::redraw(const ShownFrame& frame) {
@@ -73,7 +79,8 @@ void SurfaceView::redraw(const ShownFrame& frame) {
             SDL_FillRect(surface, &rect, white);
         }
     }
-    send(SDL_GetWindowSurface(window_), {0, 0, surface->w, surface->h});
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    send(SDL_GetWindowSurface(window_), {&whole, 1});
 }
 
 } // namespace rr

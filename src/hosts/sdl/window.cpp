@@ -15,6 +15,9 @@ namespace {
 constexpr int decoration_width = 16;
 constexpr int decoration_height = 48;
 
+// Changed rows no more than this apart are sent to the display together.
+constexpr int span_gap = 8;
+
 // The largest whole multiple of the picture that fits the desktop's usable area.
 int initial_scale(const SDL_Rect& usable) {
     return whole_scale(usable.w - decoration_width, usable.h - decoration_height);
@@ -52,22 +55,30 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::present(const Screen& screen) {
     if (!frame_.blank && screen.revision() == revision_) return;
     revision_ = screen.revision();
-    int first = 0, last = screen_height - 1;
-    if (!frame_.blank && screen.palette() == frame_.palette) {
-        const auto row_differs = [&](int y) {
+    changed_.clear();
+    if (frame_.blank || screen.palette() != frame_.palette) {
+        changed_.push_back({0, screen_height - 1});
+    } else {
+        for (int y = 0; y < screen_height; ++y) {
             const std::size_t at = static_cast<std::size_t>(y) * screen_width;
-            return std::memcmp(screen.data() + at, frame_.pixels.data() + at, screen_width) != 0;
-        };
-        while (first <= last && !row_differs(first)) ++first;
-        if (first > last) return;
-        while (!row_differs(last)) --last;
+            if (std::memcmp(screen.data() + at, frame_.pixels.data() + at, screen_width) == 0)
+                continue;
+            // Rows a few apart are drawn as one: each span costs a request to the display.
+            if (!changed_.empty() && y - changed_.back().last <= span_gap)
+                changed_.back().last = y;
+            else
+                changed_.push_back({y, y});
+        }
+        if (changed_.empty()) return;
     }
-    const std::size_t begin = static_cast<std::size_t>(first) * screen_width;
-    const std::size_t end = static_cast<std::size_t>(last + 1) * screen_width;
-    std::memcpy(frame_.pixels.data() + begin, screen.data() + begin, end - begin);
+    for (const RowSpan& span : changed_) {
+        const std::size_t begin = static_cast<std::size_t>(span.first) * screen_width;
+        const std::size_t end = static_cast<std::size_t>(span.last + 1) * screen_width;
+        std::memcpy(frame_.pixels.data() + begin, screen.data() + begin, end - begin);
+    }
     frame_.palette = screen.palette();
     frame_.blank = false;
-    view_->show(frame_, first, last);
+    view_->show(frame_, changed_);
 }
 
 void SdlWindow::redraw() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
@@ -37,6 +38,7 @@ class SdlWindow {
     bool fullscreen() const;
     // The largest whole factor of the picture that the window's size holds.
     int scale() const;
+    SDL_Window* sdl_window() const { return window_; }
     // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
@@ -44,6 +46,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     std::unique_ptr<PictureView> view_;
     ShownFrame frame_;
+    std::vector<RowSpan> changed_; // kept between presents to avoid reallocating
     std::uint64_t revision_ = 0;
 };
 
