@@ -8,6 +8,8 @@ namespace {
 constexpr auto key = KeyAction::Kind::key;
 constexpr auto fullscreen = KeyAction::Kind::toggle_fullscreen;
 constexpr auto none = KeyAction::Kind::none;
+constexpr auto mute = KeyAction::Kind::toggle_mute;
+constexpr auto pause = KeyAction::Kind::pause;
 
 struct Case {
     const char* what;
@@ -48,6 +50,11 @@ TEST(SdlKeymap, KeysTheGameSeesAndThoseItDoesNot) {
         {"F11", SDLK_F11, KMOD_NONE, {fullscreen, {}}},
         {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {fullscreen, {}}},
         {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, {fullscreen, {}}},
+        {"Alt+M", SDLK_m, KMOD_LALT, {mute, {}}},
+        {"Alt+Shift+M", SDLK_m, KMOD_RALT | KMOD_SHIFT, {mute, {}}},
+        {"Ctrl+M: the game's 13", SDLK_m, KMOD_LCTRL, {key, KeyCode::ascii(13)}},
+        {"Ctrl+Alt+M (AltGr): text", SDLK_m, KMOD_CTRL | KMOD_ALT, {none, {}}},
+        {"Pause", SDLK_PAUSE, KMOD_NONE, {pause, {}}},
     };
     for (const Case& c : cases) {
         KeyTranslator translator;
@@ -55,10 +62,12 @@ TEST(SdlKeymap, KeysTheGameSeesAndThoseItDoesNot) {
     }
 }
 
-TEST(SdlKeymap, HeldFullscreenKeysToggleOnceButHeldGameKeysRepeat) {
+TEST(SdlKeymap, HeldHostKeysActOnceButHeldGameKeysRepeat) {
     KeyTranslator translator;
     EXPECT_EQ(translator.key_down(SDLK_F11, KMOD_NONE, true).kind, none);
     EXPECT_EQ(translator.key_down(SDLK_RETURN, KMOD_ALT, true).kind, none);
+    EXPECT_EQ(translator.key_down(SDLK_m, KMOD_ALT, true).kind, none);
+    EXPECT_EQ(translator.key_down(SDLK_PAUSE, KMOD_NONE, true).kind, none);
     EXPECT_EQ(translator.key_down(SDLK_LEFT, KMOD_NONE, true), (KeyAction{key, key_left}));
 }
 
@@ -70,10 +79,14 @@ TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
     EXPECT_TRUE(translator.text_input("\x7f").empty());
 }
 
-TEST(SdlKeymap, CtrlLetterIsNotAlsoTypedAsText) {
+TEST(SdlKeymap, CtrlLetterAndTheMuteKeyAreNotAlsoTypedAsText) {
     KeyTranslator translator;
     translator.key_down(SDLK_c, KMOD_LCTRL, false);
     EXPECT_TRUE(translator.text_input("c").empty());
+    translator.key_down(SDLK_m, KMOD_LALT, false);
+    EXPECT_TRUE(translator.text_input("m").empty());
+    translator.key_down(SDLK_m, KMOD_LALT, true);
+    EXPECT_TRUE(translator.text_input("m").empty());
     // The next press types as usual, whether or not a text event followed the last one.
     translator.key_down(SDLK_c, KMOD_LCTRL, false);
     translator.key_down(SDLK_d, KMOD_NONE, false);

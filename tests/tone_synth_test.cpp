@@ -70,6 +70,23 @@ TEST(SdlToneSynth, ToneHasItsPitchAndVolumeAndRampsAtBothEnds) {
     EXPECT_GT(*first_ms, 0.28f);
 }
 
+TEST(SdlToneSynth, GainScalesTheLevelAtOnceAndZeroMutes) {
+    ToneSynth synth(rate);
+    synth.queue(440, 1.0);
+    const auto peak_of = [&synth](double gain) {
+        synth.set_gain(gain);
+        std::vector<float> out(4800);
+        synth.render(out.data(), out.size());
+        return *std::max_element(out.begin(), out.end());
+    };
+    const float full = peak_of(1.0);
+    EXPECT_NEAR(peak_of(0.5), full / 2, 0.01f);
+    EXPECT_EQ(peak_of(0.0), 0.0f);
+    // Muted, the tone went on unheard: it ends when it would have.
+    EXPECT_NEAR(peak_of(1.0), full, 0.01f);
+    EXPECT_EQ(play_out(synth).size(), 48000u - 4 * 4800u);
+}
+
 TEST(SdlToneSynth, RestsAndAnEmptyQueueAreSilent) {
     ToneSynth synth(rate);
     synth.queue(0, 0.01);

@@ -11,6 +11,7 @@ if [[ "${1:-}" == test ]]; then
     packages+=(groff-base)        # groff, to check the manual page
     packages+=(clang-format-14 shellcheck) # the style check
     packages+=(dpkg-dev fakeroot file lintian appstream) # the Debian package and its checks
+    packages+=(libgl1-mesa-dri) # OpenGL emulated on the CPU, for the window's GPU drawing
 fi
 if [[ "${1:-}" == test || "${1:-}" == web ]]; then
     packages+=(emscripten python3) # the browser edition; python3 serves it

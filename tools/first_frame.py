@@ -63,11 +63,13 @@ def logical_pixel(window, u, v):
     a = Attributes()
     if not x.XGetWindowAttributes(display, window, ctypes.byref(a)) or a.map_state != 2:
         return None  # gone, or not viewable
-    scale = min(a.width // 640, a.height // 480)
-    if scale < 1:
+    # The picture fills the largest 4:3 rectangle that fits, centred.
+    h = min(a.height, a.width * 3 // 4)
+    w = min(a.width, h * 4 // 3)
+    if w < 640:
         return None
-    px = (a.width - 640 * scale) // 2 + u * scale + scale // 2
-    py = (a.height - 480 * scale) // 2 + v * scale + scale // 2
+    px = (a.width - w) // 2 + (2 * u + 1) * w // 1280
+    py = (a.height - h) // 2 + (2 * v + 1) * h // 960
     image = x.XGetImage(display, window, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
     if not image:
         return None

@@ -165,14 +165,15 @@ screenshot() {
     fi
 }
 
-# "R G B" of the logical pixel (x, y): the centre of its block in the scaled, centred picture.
+# "R G B" of the logical pixel (x, y): the window's pixel at its centre in the picture, which
+# fills the largest 4:3 rectangle that fits, centred.
 pixel() {
-    local x=$1 y=$2 scale ox oy
-    scale=$((SHOT_W / 640 < SHOT_H / 480 ? SHOT_W / 640 : SHOT_H / 480))
-    ((scale >= 1)) || fail "window of ${SHOT_W}x$SHOT_H is smaller than the picture"
-    ox=$(((SHOT_W - 640 * scale) / 2))
-    oy=$(((SHOT_H - 480 * scale) / 2))
-    screen_pixel $((ox + x * scale + scale / 2)) $((oy + y * scale + scale / 2))
+    local h w
+    h=$((SHOT_H < SHOT_W * 3 / 4 ? SHOT_H : SHOT_W * 3 / 4))
+    w=$((SHOT_W < h * 4 / 3 ? SHOT_W : h * 4 / 3))
+    ((w >= 640)) || fail "window of ${SHOT_W}x$SHOT_H is smaller than the picture"
+    screen_pixel $(((SHOT_W - w) / 2 + (2 * $1 + 1) * w / 1280)) \
+        $(((SHOT_H - h) / 2 + (2 * $2 + 1) * h / 960))
 }
 
 # "R G B" of the window's own pixel (x, y) in the last screenshot.

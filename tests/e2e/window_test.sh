@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window: the car as its icon; the picture whole, sharp and centred at the largest
-# whole scale, as it opens, resized and in fullscreen, which Alt+Enter and F11 switch on
+# The window: the car as its icon; the picture filling the largest 4:3 rectangle, sharp and
+# centred, as it opens, resized and in fullscreen (on a 1366x768 screen too), which Alt+Enter and F11 switch on
 # and off without either key reaching the game (Alt+Enter on PLAY would start a race, any
 # key ends the instructions); and the scale it opens at on screens of other sizes.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
@@ -47,19 +47,24 @@ expect_pixel 257 245 85 255 255 "highlight box on PLAY"
 "$CONVERT" "$WORK/windowed.png" -sample 50% "$WORK/title.png"
 
 # expect_picture NAME "W H" [PAGE]: the window is W x H and shows PAGE (a 640x480 PNG;
-# the title unless given) at the largest whole scale that fits, centred on black, with
-# every pixel of a scaled block alike: pixel for pixel what is expected.
+# the title unless given) in the largest 4:3 rectangle that fits, centred on black: enlarged
+# by the smallest whole factor that covers the rectangle, then filtered down to it with
+# bilinear interpolation. Pixel for pixel what that gives, but for a step of rounding.
 expect_picture() {
-    local name=$1 w=${2% *} h=${2#* } page=${3:-$WORK/title.png} scale x y differ
+    local name=$1 w=${2% *} h=${2#* } page=${3:-$WORK/title.png} box_w box_h factor x y differ
     screenshot "$name"
     [[ "$SHOT_W $SHOT_H" == "$w $h" ]] || fail "$name: window is ${SHOT_W}x$SHOT_H, expected ${w}x$h"
-    scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
-    x=$(((w - 640 * scale) / 2)) y=$(((h - 480 * scale) / 2))
-    "$CONVERT" -size "${w}x$h" xc:black \( "$page" -sample $((scale * 100))% \) \
+    box_h=$((h < w * 3 / 4 ? h : w * 3 / 4))
+    box_w=$((w < box_h * 4 / 3 ? w : box_h * 4 / 3))
+    factor=$(((box_w + 639) / 640))
+    x=$(((w - box_w) / 2)) y=$(((h - box_h) / 2))
+    "$CONVERT" -size "${w}x$h" xc:black \( "$page" -sample $((factor * 100))% \
+        -interpolate bilinear -interpolative-resize "${box_w}x$box_h!" \) \
         -geometry "+$x+$y" -composite "$WORK/$name-expected.png"
-    differ=$(compare -metric AE "$WORK/$name-expected.png" "$WORK/$name.png" null: 2>&1) || true
+    differ=$(compare -fuzz 1% -metric AE "$WORK/$name-expected.png" "$WORK/$name.png" null: 2>&1) ||
+        true
     [[ $differ == 0 ]] ||
-        fail "$name: $differ pixels differ from the picture at scale $scale placed at ($x, $y)"
+        fail "$name: $differ pixels differ from the picture in ${box_w}x$box_h at ($x, $y)"
 }
 
 expect_picture windowed "1280 960"
@@ -75,13 +80,12 @@ expect_picture fullscreen_again "1920 1080"
 press F11
 sleep 0.5
 
-# Resized: scale 1 in a window too small for 2; scale 2 in one with odd margins.
-xdotool windowsize --sync "$(window)" 1000 700
-sleep 0.5
-expect_picture resized_small "1000 700"
-xdotool windowsize --sync "$(window)" 1501 1001
-sleep 0.5
-expect_picture resized_odd "1501 1001"
+# Resized: filling a window taller than 4:3, one wider, one with odd margins.
+for size in "1100 900" "1366 768" "1000 700" "1501 1001"; do
+    xdotool windowsize --sync "$(window)" "${size% *}" "${size#* }"
+    sleep 0.5
+    expect_picture "resized_${size/ /x}" "$size"
+done
 xdotool windowsize --sync "$(window)" 1280 960
 sleep 0.5
 
@@ -103,6 +107,27 @@ press Return
 expect_exit 5 0
 [[ ! -s $WORK/game.err ]] || fail "the game wrote to stderr"
 stop_x
+
+# Fullscreen on a laptop's 1366x768: the picture at 1024x768 instead of 640x480, drawn in
+# software as on a machine without a GPU, and by OpenGL as with one (emulated here).
+for renderer in software opengl; do
+    if [[ $renderer == opengl ]]; then export SDL_RENDER_DRIVER=opengl; fi
+    start_x 1366x768
+    start_wm
+    start_game
+    wait_window
+    screenshot "laptop_windowed_$renderer"
+    [[ "$SHOT_W $SHOT_H" == "640 480" ]] || fail "on 1366x768 the window opened at ${SHOT_W}x$SHOT_H"
+    cp "$WORK/laptop_windowed_$renderer.png" "$WORK/title.png"
+    press F11
+    sleep 0.5
+    expect_picture "laptop_fullscreen_$renderer" "1366 768"
+    press Up
+    press Return
+    expect_exit 5 0
+    stop_x
+done
+unset SDL_RENDER_DRIVER
 
 # The scale the window opens at, on screens of other sizes (no window manager, so the
 # whole screen is usable): where scale 2 misses by height, by width, and where 3 fits.

@@ -71,7 +71,7 @@ float ToneSynth::next_sample() {
     if (phase_ >= 1.0) phase_ -= 1.0;
     const double ramp = static_cast<double>(ramp_samples_);
     const double gain = std::min({1.0, (i + 1) / ramp, (length_ - i) / ramp});
-    return static_cast<float>(peak * gain * value);
+    return static_cast<float>(peak * gain_ * gain * value);
 }
 
 void ToneSynth::render(float* out, std::size_t count) {

@@ -24,6 +24,8 @@ class ToneSynth {
     // Fills `out` with the next samples; silence once the queue has run out.
     void render(float* out, std::size_t count);
     bool idle() const { return remaining_ == 0 && queue_.empty(); }
+    // Scales the output: 1 is the normal level, 0 silence. Takes effect at the next sample.
+    void set_gain(double gain) { gain_ = gain; }
 
     // The frequency the speaker really plays for a requested one.
     static double quantised(double hz);
@@ -38,6 +40,7 @@ class ToneSynth {
     float next_sample();
 
     int rate_;
+    double gain_ = 1.0;
     int ramp_samples_;
     std::deque<Segment> queue_;
     double carry_ = 0; // fraction of a sample the segments so far fell short of

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -86,6 +87,17 @@ void SdlAudio::stop() {
     SDL_LockAudioDevice(device_);
     synth_.stop();
     SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::set_volume(int volume, bool mute) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    synth_.set_gain(mute ? 0.0 : std::clamp(volume, 0, 100) / 100.0);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::pause(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 } // namespace rr

@@ -20,6 +20,10 @@ class SdlAudio {
 
     void queue(double hz, double seconds);
     void stop();
+    // The level, 0..100 of the normal one, and whether it is muted.
+    void set_volume(int volume, bool mute);
+    // A paused device falls silent and later goes on where it stopped.
+    void pause(bool paused);
 
   private:
     bool open_device();

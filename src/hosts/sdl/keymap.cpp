@@ -87,6 +87,16 @@ KeyAction KeyTranslator::key_down(SDL_Keycode sym, Uint16 mod, bool repeat) {
         if (repeat) return {};
         return {KeyAction::Kind::toggle_fullscreen, {}};
     }
+    if (sym == SDLK_PAUSE) {
+        if (repeat) return {};
+        return {KeyAction::Kind::pause, {}};
+    }
+    // Alt+M, as Ctrl+M would be the game's 13; the game reads no Alt combination.
+    if (alt && !ctrl && sym == SDLK_m) {
+        swallow_text_ = true;
+        if (repeat) return {};
+        return {KeyAction::Kind::toggle_mute, {}};
+    }
     if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
         swallow_text_ = true;
         return key(KeyCode::ascii(static_cast<char>(sym - SDLK_a + 1)));

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "hosts/common/frame_clock.hpp"
-#include "hosts/common/time_of_day.hpp"
+#include "hosts/common/game_clock.hpp"
 #include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
 #include "hosts/sdl/keymap.hpp"
@@ -34,8 +34,14 @@ struct SdlLibrary {
 
 } // namespace
 
+// How long the mouse pointer stays over the window after it last moved.
+constexpr std::chrono::seconds pointer_shown_for{2};
+
 struct SdlHost::Parts {
-    explicit Parts(const HostOptions& o) : options(o) {}
+    explicit Parts(const HostOptions& o) : options(o), window(o) {
+        audio.set_volume(options.volume, options.mute);
+        shown_scale = window.scale();
+    }
 
     HostOptions options;
     std::function<void(const HostOptions&)> options_changed;
@@ -45,9 +51,18 @@ struct SdlHost::Parts {
     SdlAudio audio;
     KeyTranslator translator;
     FrameClock frame_clock;
-    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    GameClock clock;
+    int shown_scale = 0; // the window's whole factor as last reported or opened
+    bool pause_wanted = false;
+    std::chrono::steady_clock::time_point pointer_moved = std::chrono::steady_clock::now();
+    bool pointer_shown = true;
 
     void pump(KeyBuffer& keys);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void host_key(KeyAction::Kind kind);
+    void changed();
+    void show_pointer(std::chrono::steady_clock::time_point now);
+    void hold();
 };
 
 SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
@@ -55,6 +70,64 @@ SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(op
 }
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::Parts::changed() {
+    if (options_changed) options_changed(options);
+}
+
+void SdlHost::Parts::host_key(KeyAction::Kind kind) {
+    switch (kind) {
+    case KeyAction::Kind::toggle_fullscreen:
+        options.fullscreen = !window.fullscreen();
+        window.set_fullscreen(options.fullscreen);
+        changed();
+        break;
+    case KeyAction::Kind::toggle_mute:
+        options.mute = !options.mute;
+        audio.set_volume(options.volume, options.mute);
+        changed();
+        break;
+    case KeyAction::Kind::pause:
+        pause_wanted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window.redraw();
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+        // The player resized the window: its scale is the largest whole factor it holds.
+        if (!window.fullscreen() && window.scale() != shown_scale) {
+            shown_scale = options.scale = window.scale();
+            changed();
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Without the focus no button release arrives: stop any D-pad repeat now.
+        gamepads.release_all();
+        if (options.autopause) pause_wanted = true;
+        break;
+    // Not on SDL_WINDOWEVENT_HIDDEN: SDL hides the window when it makes it again for OpenGL.
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (options.autopause) pause_wanted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Parts::show_pointer(std::chrono::steady_clock::time_point now) {
+    const bool shown = !window.fullscreen() && now - pointer_moved < pointer_shown_for;
+    if (shown == pointer_shown) return;
+    pointer_shown = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlHost::Parts::pump(KeyBuffer& keys) {
     const auto now = std::chrono::steady_clock::now();
@@ -66,20 +139,21 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                window.redraw();
-            // Without the focus no button release arrives: stop any D-pad repeat now.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gamepads.release_all();
+            handle_window_event(event.window);
             break;
         case SDL_RENDER_DEVICE_RESET:
             window.reset_device();
             break;
+        case SDL_MOUSEMOTION:
+            pointer_moved = now;
+            break;
         case SDL_KEYDOWN: {
             const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
                                                          event.key.repeat != 0);
-            if (action.kind == KeyAction::Kind::key) keys.push(action.key);
-            if (action.kind == KeyAction::Kind::toggle_fullscreen) window.toggle_fullscreen();
+            if (action.kind == KeyAction::Kind::key)
+                keys.push(action.key);
+            else
+                host_key(action.kind);
             break;
         }
         case SDL_TEXTINPUT:
@@ -91,7 +165,62 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
         }
     }
     if (const auto key = gamepads.repeat(now)) keys.push(*key);
+    show_pointer(now);
     if (quit) throw QuitRequested{};
+}
+
+// Paused: time stands still for the game and the speaker is silent, the window shows the
+// picture dimmed, and the process sleeps on SDL's events until a key (which the game never
+// sees), a click or a controller's button resumes it. The host's own keys keep working.
+void SdlHost::Parts::hold() {
+    pause_wanted = false;
+    clock.pause();
+    audio.pause(true);
+    window.show_paused(true);
+    bool paused = true;
+    while (paused) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, 500)) continue;
+        switch (event.type) {
+        case SDL_QUIT:
+            throw QuitRequested{};
+        case SDL_WINDOWEVENT:
+            handle_window_event(event.window);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            window.reset_device();
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_moved = std::chrono::steady_clock::now();
+            break;
+        case SDL_KEYDOWN: {
+            const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
+                                                         event.key.repeat != 0);
+            if (action.kind == KeyAction::Kind::toggle_fullscreen ||
+                action.kind == KeyAction::Kind::toggle_mute) {
+                host_key(action.kind);
+            } else if (event.key.repeat == 0) {
+                translator.swallow_text();
+                paused = false;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            translator.text_input(event.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            paused = false;
+            break;
+        default:
+            break;
+        }
+        show_pointer(std::chrono::steady_clock::now());
+    }
+    pause_wanted = false;
+    window.show_paused(false);
+    audio.pause(false);
+    clock.resume();
 }
 
 void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
@@ -106,14 +235,15 @@ void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     parts_->frame_clock.wait();
     parts_->window.present(screen);
     parts_->pump(keys);
+    if (parts_->pause_wanted) parts_->hold();
 }
 
 double SdlHost::steady_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - parts_->epoch).count();
+    return parts_->clock.seconds();
 }
 
 double SdlHost::time_of_day() {
-    return local_time_of_day(std::chrono::system_clock::now());
+    return parts_->clock.time_of_day();
 }
 
 void SdlHost::queue_tone(double hz, double seconds) {

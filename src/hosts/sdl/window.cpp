@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/common/frame_convert.hpp"
-#include "hosts/sdl/renderer.hpp"
+#include "hosts/common/picture_fit.hpp"
 
 namespace rr {
 
@@ -16,98 +15,98 @@ namespace {
 constexpr int decoration_width = 16;
 constexpr int decoration_height = 48;
 
-std::runtime_error sdl_failure(const char* what) {
-    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
+// Changed rows no more than this apart are sent to the display together.
+constexpr int span_gap = 8;
 
 // The largest whole multiple of the picture that fits the desktop's usable area.
 int initial_scale(const SDL_Rect& usable) {
-    const int across = (usable.w - decoration_width) / screen_width;
-    const int down = (usable.h - decoration_height) / screen_height;
-    return std::max(1, std::min(across, down));
+    return whole_scale(usable.w - decoration_width, usable.h - decoration_height);
 }
 
 } // namespace
 
-SdlWindow::SdlWindow() {
+SdlWindow::SdlWindow(const HostOptions& options) {
     SDL_Rect usable{0, 0, screen_width, screen_height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale = initial_scale(usable);
+    const int scale = options.scale > 0 ? options.scale : initial_scale(usable);
     const int w = screen_width * scale, h = screen_height * scale;
     const int x = usable.x + std::max(0, (usable.w - w) / 2);
     const int y = usable.y + std::max(0, (usable.h - h) / 2);
-    window_ = SDL_CreateWindow("ROADRUMBLER", x, y, w, h, SDL_WINDOW_RESIZABLE);
-    if (!window_) throw sdl_failure("cannot create the window");
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("ROADRUMBLER", x, y, w, h, flags);
+    if (!window_)
+        throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
-    renderer_ = create_renderer(window_);
-    if (!renderer_) {
+    try {
+        view_ = make_picture_view(window_, options.integer_scale);
+    } catch (...) {
         SDL_DestroyWindow(window_);
-        throw sdl_failure("cannot create a renderer");
-    }
-    SDL_RenderSetLogicalSize(renderer_, screen_width, screen_height);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    make_texture();
-    if (!texture_) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        throw sdl_failure("cannot create the screen texture");
+        throw;
     }
     redraw();
 }
 
 SdlWindow::~SdlWindow() {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    view_.reset();
     SDL_DestroyWindow(window_);
 }
 
-void SdlWindow::make_texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 screen_width, screen_height);
-    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-}
-
 void SdlWindow::present(const Screen& screen) {
-    if (shown_ && screen.revision() == revision_) return;
+    if (!frame_.blank && screen.revision() == revision_) return;
     revision_ = screen.revision();
-    if (shown_ && screen.palette() == palette_ &&
-        std::memcmp(screen.data(), pixels_.data(), pixels_.size()) == 0)
-        return;
-    std::memcpy(pixels_.data(), screen.data(), pixels_.size());
-    palette_ = screen.palette();
-    upload();
-    redraw();
-}
-
-void SdlWindow::upload() {
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-    // The texture is ARGB8888, the layout convert_frame writes; SDL keeps its rows 4-byte aligned.
-    convert_frame(pixels_.data(), palette_, static_cast<std::uint32_t*>(locked),
-                  pitch / static_cast<int>(sizeof(std::uint32_t)));
-    SDL_UnlockTexture(texture_);
-    shown_ = true;
+    changed_.clear();
+    if (frame_.blank || screen.palette() != frame_.palette) {
+        changed_.push_back({0, screen_height - 1});
+    } else {
+        for (int y = 0; y < screen_height; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * screen_width;
+            if (std::memcmp(screen.data() + at, frame_.pixels.data() + at, screen_width) == 0)
+                continue;
+            // Rows a few apart are drawn as one: each span costs a request to the display.
+            if (!changed_.empty() && y - changed_.back().last <= span_gap)
+                changed_.back().last = y;
+            else
+                changed_.push_back({y, y});
+        }
+        if (changed_.empty()) return;
+    }
+    for (const RowSpan& span : changed_) {
+        const std::size_t begin = static_cast<std::size_t>(span.first) * screen_width;
+        const std::size_t end = static_cast<std::size_t>(span.last + 1) * screen_width;
+        std::memcpy(frame_.pixels.data() + begin, screen.data() + begin, end - begin);
+    }
+    frame_.palette = screen.palette();
+    frame_.blank = false;
+    view_->show(frame_, changed_);
 }
 
 void SdlWindow::redraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (shown_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    view_->redraw(frame_);
 }
 
 void SdlWindow::reset_device() {
-    make_texture();
-    if (shown_) upload();
+    view_->reset_device(frame_);
+}
+
+void SdlWindow::show_paused(bool paused) {
+    frame_.paused = paused;
     redraw();
 }
 
-void SdlWindow::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::set_fullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     redraw();
+}
+
+int SdlWindow::scale() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return whole_scale(w, h);
 }
 
 void SdlWindow::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {

@@ -2,20 +2,26 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
+#include "hosts/sdl/host_options.hpp"
+#include "hosts/sdl/picture_view.hpp"
 #include "machine/screen.hpp"
 
 namespace rr {
 
-// The game's window: the 640x480 picture scaled by a whole factor, centred on black.
-// Keeps a copy of what it shows so that an unchanged screen costs only a comparison.
+// The game's window: the 640x480 picture scaled as fit_picture places it, centred on black.
+// Keeps a copy of what it shows so that an unchanged screen costs only a comparison, and
+// only the rows that changed are drawn again.
 class SdlWindow {
   public:
-    // Throws std::runtime_error when the window or its renderer cannot be made.
-    SdlWindow();
+    // Opens at options.scale whole factors (0: the largest that fits the desktop), in
+    // fullscreen when options.fullscreen. Throws std::runtime_error when the window or
+    // its picture cannot be made.
+    explicit SdlWindow(const HostOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -24,23 +30,24 @@ class SdlWindow {
     void present(const Screen& screen);
     // Draws the shown picture again, after an expose or a resize.
     void redraw();
-    // The renderer lost its textures: make the texture again and show the picture.
+    // The renderer lost its textures: make them again and show the picture.
     void reset_device();
-    void toggle_fullscreen();
+    // The shown picture dimmed with PAUSED over it, or as it is.
+    void show_paused(bool paused);
+    void set_fullscreen(bool fullscreen);
+    bool fullscreen() const;
+    // The largest whole factor of the picture that the window's size holds.
+    int scale() const;
+    SDL_Window* sdl_window() const { return window_; }
     // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
   private:
-    void make_texture();
-    void upload();
-
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool shown_ = false; // whether the copy below has been uploaded yet
+    std::unique_ptr<PictureView> view_;
+    ShownFrame frame_;
+    std::vector<RowSpan> changed_; // kept between presents to avoid reallocating
     std::uint64_t revision_ = 0;
-    std::array<std::uint8_t, screen_width * screen_height> pixels_{};
-    Palette palette_{};
 };
 
 } // namespace rr

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "hosts/sdl/sdl_host.hpp"
+
+namespace rr {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The desktop host on SDL's dummy video and audio drivers, its events sent by the test as
+// the window system would send them.
+class SdlHostTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    static void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+    static void window_event(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+    static void click() {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&event);
+    }
+
+    // Runs two frames while `later` sends events after a while, as a player back from a pause
+    // would; gives the real seconds they took. Two, as SDL may hold an event pushed just now
+    // over to the next poll.
+    template <class Later>
+    double frame_with(SdlHost& host, Later later) {
+        std::thread player([&] {
+            std::this_thread::sleep_for(300ms);
+            later();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        host.next_frame(screen_, keys_);
+        host.next_frame(screen_, keys_);
+        player.join();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    static double cpu_seconds() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+
+    Screen screen_;
+    KeyBuffer keys_;
+};
+
+TEST_F(SdlHostTest, PausedTheGamesTimeStandsStillAndTheKeyThatResumesIsNotTheGames) {
+    SdlHost host;
+    std::vector<HostOptions> changes;
+    host.on_options_changed([&](const HostOptions& o) { changes.push_back(o); });
+    host.next_frame(screen_, keys_);
+    const struct {
+        const char* what;
+        void (*pause)();
+        void (*resume)();
+    } cases[] = {
+        {"Pause, then Esc", [] { key(SDLK_PAUSE); }, [] { key(SDLK_ESCAPE); }},
+        {"focus lost, then a click", [] { window_event(SDL_WINDOWEVENT_FOCUS_LOST); }, click},
+        {"minimised, then Enter", [] { window_event(SDL_WINDOWEVENT_MINIMIZED); },
+         [] { key(SDLK_RETURN); }},
+    };
+    for (const auto& c : cases) {
+        const double steady = host.steady_seconds(), day = host.time_of_day();
+        const double cpu = cpu_seconds();
+        c.pause();
+        const double took = frame_with(host, [&] {
+            // The mute key works while paused and does not resume.
+            key(SDLK_m, KMOD_LALT);
+            std::this_thread::sleep_for(300ms);
+            c.resume();
+        });
+        EXPECT_GE(took, 0.55) << c.what;
+        EXPECT_LT(host.steady_seconds() - steady, 0.1) << c.what;
+        EXPECT_LT(host.time_of_day() - day, 0.1) << c.what;
+        // Asleep on the events, not spinning.
+        EXPECT_LT(cpu_seconds() - cpu, 0.1) << c.what;
+        EXPECT_EQ(keys_.size(), 0) << c.what;
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_TRUE(changes[0].mute);
+    EXPECT_FALSE(changes[1].mute);
+    EXPECT_TRUE(changes[2].mute);
+    // Running again: time goes on.
+    const double steady = host.steady_seconds();
+    std::this_thread::sleep_for(100ms);
+    host.next_frame(screen_, keys_);
+    EXPECT_GE(host.steady_seconds() - steady, 0.1);
+}
+
+TEST_F(SdlHostTest, WithoutAutopauseLosingTheFocusGoesOn) {
+    HostOptions options;
+    options.autopause = false;
+    SdlHost host(options);
+    host.next_frame(screen_, keys_);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) host.next_frame(screen_, keys_);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+    // The Pause key still pauses.
+    key(SDLK_PAUSE);
+    EXPECT_GE(frame_with(host, [] { key(SDLK_SPACE); }), 0.25);
+    EXPECT_EQ(keys_.size(), 0);
+}
+
+} // namespace
+} // namespace rr
