@@ -92,7 +92,7 @@ struct ClockedRace {
             each_frame();
             if (done()) throw test::Stop{};
             // Slowed to speed 1 first, as a careful driver would.
-            const KeyCode key = host.frame() <= 6 ? key_down : test::dodge(game.race);
+            const KeyCode key = host.frame() <= 6 ? key_down : autopilot::dodge(game.race);
             if (!key.empty()) m.keys().push(key);
         });
         try {
