@@ -112,6 +112,7 @@ stop_x
 # software as on a machine without a GPU, and by OpenGL as with one (emulated here).
 for renderer in software opengl; do
     if [[ $renderer == opengl ]]; then export SDL_RENDER_DRIVER=opengl; fi
+    rm -rf "$XDG_CONFIG_HOME" # the scale the runs above left behind would open this window
     start_x 1366x768
     start_wm
     start_game
@@ -132,6 +133,7 @@ unset SDL_RENDER_DRIVER
 # The scale the window opens at, on screens of other sizes (no window manager, so the
 # whole screen is usable): where scale 2 misses by height, by width, and where 3 fits.
 while read -r screen opened; do
+    rm -rf "$XDG_CONFIG_HOME"
     start_x "$screen"
     start_game
     wait_window
