@@ -4,7 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "desktop/records_table.hpp"
+#include "desktop/print_records.hpp"
+#include "desktop/records_file.hpp"
+#include "records/records_table.hpp"
 #include "records_support.hpp"
 
 namespace rr {

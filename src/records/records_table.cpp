@@ -1,9 +1,7 @@
-#include "desktop/records_table.hpp"
+#include "records/records_table.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <iomanip>
-#include <iostream>
 
 namespace rr {
 
@@ -26,16 +24,6 @@ void write_records_table(std::ostream& out, const std::vector<Record>& best) {
         out << std::setw(4) << rank << "  " << std::setw(9) << time_text(best[i]) << "  "
             << best[i].date << "  " << std::setw(5) << best[i].speed << "  " << std::setw(4)
             << best[i].hits << "\n";
-    }
-}
-
-int print_records(std::ostream& out) {
-    try {
-        write_records_table(out, best_records(read_records(records_path(), std::cerr)));
-        return 0;
-    } catch (const std::exception& e) {
-        std::cerr << "roadrumbler: " << e.what() << "\n";
-        return 1;
     }
 }
 
