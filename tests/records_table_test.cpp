@@ -13,9 +13,7 @@ namespace rr {
 namespace {
 
 std::string table_of(const std::vector<Record>& records) {
-    std::ostringstream out;
-    write_records_table(out, best_records(records));
-    return out.str();
+    return records_table(best_records(records));
 }
 
 TEST(RecordsTable, TheTenBestTimesBestFirstAndEqualTimesShareTheirRankInTheOrderWon) {

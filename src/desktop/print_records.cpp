@@ -10,7 +10,7 @@ namespace rr {
 
 int print_records(std::ostream& out) {
     try {
-        write_records_table(out, best_records(read_records(records_path(), std::cerr)));
+        out << records_table(best_records(read_records(records_path(), std::cerr)));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "roadrumbler: " << e.what() << "\n";

@@ -1,7 +1,7 @@
 #include "records/records_table.hpp"
 
 #include <algorithm>
-#include <iomanip>
+#include <cstdio>
 
 namespace rr {
 
@@ -13,18 +13,18 @@ std::vector<Record> best_records(std::vector<Record> records, std::size_t count)
     return records;
 }
 
-void write_records_table(std::ostream& out, const std::vector<Record>& best) {
-    if (best.empty()) {
-        out << "no records yet\n";
-        return;
-    }
-    out << "rank       time  date                 speed  hits\n";
+std::string records_table(const std::vector<Record>& best) {
+    if (best.empty()) return "no records yet\n";
+    std::string table = "rank       time  date                 speed  hits\n";
     for (std::size_t i = 0, rank = 1; i < best.size(); ++i) {
         if (i > 0 && best[i].total_hundredths() != best[i - 1].total_hundredths()) rank = i + 1;
-        out << std::setw(4) << rank << "  " << std::setw(9) << time_text(best[i]) << "  "
-            << best[i].date << "  " << std::setw(5) << best[i].speed << "  " << std::setw(4)
-            << best[i].hits << "\n";
+        char line[96];
+        std::snprintf(line, sizeof line, "%4zu  %9s  %s  %5d  %4d\n", rank,
+                      time_text(best[i]).c_str(), best[i].date.c_str(), best[i].speed,
+                      best[i].hits);
+        table += line;
     }
+    return table;
 }
 
 } // namespace rr

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "records/record.hpp"
@@ -13,6 +13,6 @@ std::vector<Record> best_records(std::vector<Record> records, std::size_t count 
 
 // A table of rank, time, date, speed and hits, equal times sharing their rank; or
 // "no records yet".
-void write_records_table(std::ostream& out, const std::vector<Record>& best);
+std::string records_table(const std::vector<Record>& best);
 
 } // namespace rr
