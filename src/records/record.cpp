@@ -49,8 +49,10 @@ bool is_date(std::string_view text) {
 Record record_of(const WonRace& race, std::time_t won) {
     std::tm local{};
     localtime_r(&won, &local);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+    // Formatted by hand: the browser edition's strftime would bring 10 KB of script.
+    char date[80];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     // The seconds are already rounded to hundredths, as shown.
     return Record{static_cast<int>(race.minutes),
                   static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)), date,
