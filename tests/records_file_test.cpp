@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "desktop/records_file.hpp"
+#include "records/record.hpp"
 #include "records_support.hpp"
 
 namespace rr {

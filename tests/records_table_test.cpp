@@ -4,16 +4,16 @@
 #include <sstream>
 #include <string>
 
-#include "desktop/records_table.hpp"
+#include "desktop/print_records.hpp"
+#include "desktop/records_file.hpp"
+#include "records/records_table.hpp"
 #include "records_support.hpp"
 
 namespace rr {
 namespace {
 
 std::string table_of(const std::vector<Record>& records) {
-    std::ostringstream out;
-    write_records_table(out, best_records(records));
-    return out.str();
+    return records_table(best_records(records));
 }
 
 TEST(RecordsTable, TheTenBestTimesBestFirstAndEqualTimesShareTheirRankInTheOrderWon) {

@@ -7,6 +7,7 @@
 #include "desktop/record_keeper.hpp"
 #include "machine/text.hpp"
 #include "race_support.hpp"
+#include "records/record.hpp"
 #include "records_support.hpp"
 
 namespace rr {

@@ -11,6 +11,7 @@ declare -A allowed=(
     [game]="machine game"
     [race]="machine game race"
     [screens]="machine game race screens"
+    [records]="machine game records"
     [hosts/common]="machine hosts/common"
     [hosts/headless]="machine hosts/headless"
     [hosts/sdl]="machine hosts/common hosts/sdl"

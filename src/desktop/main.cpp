@@ -6,8 +6,8 @@
 
 #include "desktop/car_icon.hpp"
 #include "desktop/options.hpp"
+#include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
-#include "desktop/records_table.hpp"
 #include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "game/game.hpp"

@@ -1,22 +1,12 @@
 #include "desktop/record_keeper.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <utility>
 
-namespace rr {
+#include "records/record.hpp"
 
-Record record_of(const WonRace& race, std::time_t won) {
-    std::tm local{};
-    localtime_r(&won, &local);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
-    // The seconds are already rounded to hundredths, as shown.
-    return Record{static_cast<int>(race.minutes),
-                  static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)), date,
-                  static_cast<int>(race.speed), static_cast<int>(race.hits)};
-}
+namespace rr {
 
 std::function<void(const WonRace&)> record_keeper(std::optional<std::filesystem::path> file) {
     return [file = std::move(file)](const WonRace& race) {

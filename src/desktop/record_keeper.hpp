@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,9 +8,6 @@
 #include "game/game.hpp"
 
 namespace rr {
-
-// The record of a race won at `won` (local time).
-Record record_of(const WonRace& race, std::time_t won);
 
 // What the game tells of every race won: each one appended to `file` (records_path() when
 // not given) with the system clock's time. A record that cannot be written is told on

@@ -1,34 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "records/record.hpp"
+
 namespace rr {
-
-// One race won, as the records file keeps it.
-struct Record {
-    int minutes = 0;
-    int hundredths = 0; // the seconds of the last minute, in hundredths: 0 to 5999
-    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS"
-    int speed = 0;
-    int hits = 0;
-
-    long long total_hundredths() const { return minutes * 6000LL + hundredths; }
-};
-
-// The first line of the file: the names of the tab-separated fields.
-inline constexpr std::string_view records_header = "time\tdate\tspeed\thits";
-
-// "M:SS.hh", the minutes and the hundredths the win screen shows.
-std::string time_text(const Record& record);
-
-// One line of the file, without its newline, and back; nothing for a damaged line.
-std::string record_line(const Record& record);
-std::optional<Record> parse_record_line(std::string_view line);
 
 // $XDG_DATA_HOME/roadrumbler/records.tsv, or ~/.local/share/roadrumbler/records.tsv when
 // XDG_DATA_HOME is unset, empty or not an absolute path.

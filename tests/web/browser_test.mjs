@@ -203,6 +203,26 @@ async function shot(page, name) {
   if (args.shots) await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
 }
 
+// Seven races kept by earlier visits, one line damaged, and the best five the page shows.
+const keptRecords = [
+  'time\tdate\tspeed\thits',
+  '1:30.00\t2026-12-01 10:00:00\t5\t2',
+  '0:58.20\t2026-12-02 11:00:00\t9\t0',
+  '0:4x.00\t2026-12-03 12:00:00\t9\t0',
+  '1:02.50\t2026-12-04 13:00:00\t8\t1',
+  '0:58.20\t2026-12-05 14:00:00\t10\t4',
+  '2:10.00\t2026-12-06 15:00:00\t3\t3',
+  '1:15.75\t2026-12-07 16:00:00\t7\t2',
+].join('\n') + '\n';
+const bestFive = [
+  'rank       time  date                 speed  hits',
+  '   1    0:58.20  2026-12-02 11:00:00      9     0',
+  '   1    0:58.20  2026-12-05 14:00:00     10     4',
+  '   3    1:02.50  2026-12-04 13:00:00      8     1',
+  '   4    1:15.75  2026-12-07 16:00:00      7     2',
+  '   5    1:30.00  2026-12-01 10:00:00      5     2',
+].join('\n') + '\n';
+
 async function main() {
   execFileSync(args.reference, ['screens', String(startTime), args.work]);
   const title = fs.readFileSync(path.join(args.work, 'title.rgb'));
@@ -221,7 +241,10 @@ async function main() {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    const warnings = [];
+    page.on('console', (m) => ['warn', 'warning'].includes(m.type()) && warnings.push(m.text()));
     await page.evaluateOnNewDocument(instrument);
+    await page.evaluateOnNewDocument((text) => localStorage.setItem('roadrumbler.records', text), keptRecords);
     await page.goto(`http://127.0.0.1:${server.address().port}/?time=${startTime}`, { waitUntil: 'load' });
 
     // The title, pixel for pixel as the headless host draws it for the same clock reading.
@@ -237,6 +260,15 @@ async function main() {
     check(layout.title === 'ROADRUMBLER' && layout.width === 1280 && layout.scroll,
       `page title, picture at twice its size in 1400x1100, no scrolling (${JSON.stringify(layout)})`);
     await shot(page, 'title');
+
+    // The records kept in the page: the best five under the picture, the damaged line told.
+    const shownRecords = await page.evaluate(() => {
+      const records = document.getElementById('records');
+      return records.hidden ? null : records.textContent;
+    });
+    check(shownRecords === bestFive, `the best five kept races under the picture ${JSON.stringify(shownRecords)}`);
+    check(JSON.stringify(warnings) === JSON.stringify(['roadrumbler: local storage: records line 4: damaged record skipped']),
+      `one console line for the damaged record ${JSON.stringify(warnings)}`);
 
     // The idle title: passes a second, and the browser's CPU.
     const pid = browser.process().pid;
@@ -335,6 +367,26 @@ async function main() {
     check(ended && endLine === 'ROADRUMBLER has ended', `Up, Enter: "${endLine}"`);
     await shot(page, 'ended');
     check(errors.length === 0, `no errors on the page ${JSON.stringify(errors)}`);
+    check(await page.evaluate((text) => localStorage.getItem('roadrumbler.records') === text, keptRecords),
+      'the records kept as they were, no race won');
+
+    // Without local storage the game plays all the same, and shows no records.
+    const closed = await browser.newPage();
+    const closedErrors = [];
+    closed.on('pageerror', (e) => closedErrors.push(String(e)));
+    closed.on('console', (m) => m.type() === 'error' && closedErrors.push(m.text()));
+    await closed.evaluateOnNewDocument(instrument);
+    await closed.evaluateOnNewDocument(() =>
+      Object.defineProperty(window, 'localStorage', {
+        get: () => {
+          throw new DOMException('storage is turned off', 'SecurityError');
+        },
+      }));
+    await closed.goto(`http://127.0.0.1:${server.address().port}/?time=${startTime}`, { waitUntil: 'load' });
+    check(await waitFor(() => closed.evaluate(() => __probe.presents.length > 0), 3000) &&
+      (await closed.evaluate(() => document.getElementById('records').hidden)) && closedErrors.length === 0,
+      `without local storage: the title, no records, no errors ${JSON.stringify(closedErrors)}`);
+    await closed.close();
 
     const gzip = Number(args['site-gzip']);
     const ratio = Number(args['wasm-us']) / Number(args['native-us']);

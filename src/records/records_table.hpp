@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
+#include <string>
 #include <vector>
 
-#include "desktop/records_file.hpp"
+#include "records/record.hpp"
 
 namespace rr {
 
@@ -13,10 +13,6 @@ std::vector<Record> best_records(std::vector<Record> records, std::size_t count 
 
 // A table of rank, time, date, speed and hits, equal times sharing their rank; or
 // "no records yet".
-void write_records_table(std::ostream& out, const std::vector<Record>& best);
-
-// `roadrumbler --records`: the table of the ten best times of the records file. Damaged
-// lines are told on stderr. Gives the exit status.
-int print_records(std::ostream& out);
+std::string records_table(const std::vector<Record>& best);
 
 } // namespace rr

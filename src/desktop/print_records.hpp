@@ -1,0 +1,11 @@
+#pragma once
+
+#include <ostream>
+
+namespace rr {
+
+// `roadrumbler --records`: the table of the ten best times of the records file. Damaged
+// lines are told on stderr. Gives the exit status.
+int print_records(std::ostream& out);
+
+} // namespace rr

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game.hpp"
+
+namespace rr {
+
+// One race won, as the records keep it.
+struct Record {
+    int minutes = 0;
+    int hundredths = 0; // the seconds of the last minute, in hundredths: 0 to 5999
+    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS"
+    int speed = 0;
+    int hits = 0;
+
+    long long total_hundredths() const { return minutes * 6000LL + hundredths; }
+};
+
+// The record of a race won at `won` (local time).
+Record record_of(const WonRace& race, std::time_t won);
+
+// "M:SS.hh", the minutes and the hundredths the win screen shows.
+std::string time_text(const Record& record);
+
+// One tab-separated line of the records, without its newline, and back; nothing for a
+// damaged line.
+std::string record_line(const Record& record);
+std::optional<Record> parse_record_line(std::string_view line);
+
+} // namespace rr

@@ -1,0 +1,35 @@
+#include "records/records_text.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace rr {
+
+std::string text_to_append(std::string_view stored, const Record& record) {
+    std::string text;
+    if (stored.empty())
+        text.append(records_header).append(1, '\n');
+    else if (stored.back() != '\n')
+        text.push_back('\n');
+    return text.append(record_line(record)).append(1, '\n');
+}
+
+std::vector<Record> parse_records(std::string_view text,
+                                  const std::function<void(std::size_t line)>& damaged) {
+    std::vector<Record> records;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (number == 1 && line == records_header) continue;
+        if (auto record = parse_record_line(line))
+            records.push_back(std::move(*record));
+        else
+            damaged(number);
+    }
+    return records;
+}
+
+} // namespace rr

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/record.hpp"
+
+namespace rr {
+
+// The first line of the records: the names of the tab-separated fields.
+inline constexpr std::string_view records_header = "time\tdate\tspeed\thits";
+
+// What goes after the records kept so far in `stored` for one more race: the header first
+// when nothing is kept yet, a newline ending a last line cut short (so that it alone stays
+// damaged), then the race's line. Only the last character of `stored` matters when it is
+// not empty. Damaged lines are kept as they are: nothing the player had is lost.
+std::string text_to_append(std::string_view stored, const Record& record);
+
+// The records of `text` in the order they were won. Each damaged line is skipped and told
+// to `damaged` with its line number, from 1.
+std::vector<Record> parse_records(std::string_view text,
+                                  const std::function<void(std::size_t line)>& damaged);
+
+} // namespace rr

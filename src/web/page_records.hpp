@@ -1,0 +1,17 @@
+#pragma once
+
+#include "records/record.hpp"
+
+namespace rr {
+
+// The player's records in the page's local storage, as the same text as the desktop's
+// records file, and the best five shown under the picture. Where the page has no local
+// storage (private browsing, storage turned off) nothing is kept and nothing is shown.
+
+// Shows the best five kept so far.
+void show_page_records();
+
+// Adds a race to the records kept, then shows the best five again.
+void keep_page_record(const Record& record);
+
+} // namespace rr

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/records_text.hpp"
+
+namespace rr {
+namespace {
+
+const Record won{0, 4000, "2026-12-24 09:00:00", 6, 1};
+const std::string header = "time\tdate\tspeed\thits\n";
+const std::string line = "0:40.00\t2026-12-24 09:00:00\t6\t1\n";
+
+TEST(RecordsText, ARaceIsAddedAfterEverythingKeptDamagedLinesIncluded) {
+    const struct {
+        std::string stored, kept;
+    } cases[] = {
+        {"", header + line},
+        {header, header + line},
+        {header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n",
+         header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n" + line},
+        // Damaged lines stay as they were; a last one cut short is ended first.
+        {header + "\x01garbage\n0:51.12\t2026-12-2",
+         header + "\x01garbage\n0:51.12\t2026-12-2\n" + line},
+        {"not a header", "not a header\n" + line},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.stored + text_to_append(c.stored, won), c.kept);
+}
+
+TEST(RecordsText, DamagedLinesAreSkippedAndToldByNumber) {
+    const std::string text = header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n" + "\x01garbage\n" +
+                             header + line + "0:51.12\t2026-12-2";
+    std::vector<std::size_t> damaged;
+    const auto records = parse_records(text, [&](std::size_t n) { damaged.push_back(n); });
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(record_line(records[0]), "1:05.30\t2026-12-22 19:30:05\t7\t2");
+    EXPECT_EQ(record_line(records[1]) + "\n", line);
+    // A header anywhere but on the first line is damaged.
+    EXPECT_EQ(damaged, (std::vector<std::size_t>{3, 4, 6}));
+    EXPECT_TRUE(parse_records("", [](std::size_t) { FAIL(); }).empty());
+}
+
+} // namespace
+} // namespace rr
