@@ -2,7 +2,7 @@
 # Builds the Debian package as the README says, holds it to lintian (no error, no warning),
 # unpacks it into a scratch root and checks what it holds: the files, the manual page's
 # compression, the desktop entry and the AppStream data, the libraries it depends on, and
-# the game answering --records from /usr/games with no display.
+# the game answering --version and --records from /usr/games with no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -60,6 +60,9 @@ report=$(appstreamcli validate-tree --no-net --pedantic "$root" 2>&1) ||
 
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] || fail "Depends: $depends"
+
+game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/roadrumbler" --version)
+[[ $game_version == "roadrumbler $version" ]] || fail "--version printed: $game_version"
 
 home=$root/home
 mkdir "$home"
