@@ -84,9 +84,8 @@ for attempt in 1 2 3; do
     press space
 done
 press Escape
-echo "CPU, race at speed 10 over $race_seconds s:" \
-    "game $(percent $((game1 - game0)) "$race_seconds")% of a core," \
-    "X server $(percent $((x1 - x0)) "$race_seconds")%"
+budget "CPU, race at speed 10 over $race_seconds s" "$(percent $((game1 - game0)) "$race_seconds")" 8 "% of a core"
+echo "  the X server meanwhile: $(percent $((x1 - x0)) "$race_seconds")% of a core"
 
 # A race lost, its lose screen, and the title again, before the peak memory is read.
 press Return
