@@ -8,7 +8,10 @@ namespace rr {
 
 GameClock::GameClock(std::function<Steady::time_point()> steady,
                      std::function<Wall::time_point()> wall)
-    : steady_(std::move(steady)), start_(steady_()), start_of_day_(local_time_of_day(wall())) {}
+    : GameClock(local_time_of_day(wall()), std::move(steady)) {}
+
+GameClock::GameClock(double start_of_day, std::function<Steady::time_point()> steady)
+    : steady_(std::move(steady)), start_(steady_()), start_of_day_(start_of_day) {}
 
 double GameClock::seconds() const {
     const Steady::time_point now = paused_at_ ? *paused_at_ : steady_();

@@ -17,6 +17,9 @@ class GameClock {
 
     explicit GameClock(std::function<Steady::time_point()> steady = Steady::now,
                        std::function<Wall::time_point()> wall = Wall::now);
+    // Starts at `start_of_day`, in seconds since midnight, instead of reading the wall clock.
+    explicit GameClock(double start_of_day,
+                       std::function<Steady::time_point()> steady = Steady::now);
 
     // Seconds since start, the time spent paused left out.
     double seconds() const;

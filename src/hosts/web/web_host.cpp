@@ -41,8 +41,8 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
 } // namespace
 
 WebHost::WebHost()
-    : epoch_ms_(emscripten_get_now()), time_of_day_start_(rr_page_start_time_of_day()),
-      pixels_(screen_width * screen_height), rgba_(screen_width * screen_height) {
+    : clock_(rr_page_start_time_of_day()), pixels_(screen_width * screen_height),
+      rgba_(screen_width * screen_height) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key_down);
 }
 
@@ -62,11 +62,11 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
 
 void WebHost::wait_while_hidden() {
     if (!rr_page_hidden()) return;
-    const double hidden_at = emscripten_get_now();
+    clock_.pause();
     rr_page_pause_sound(1);
     while (rr_page_hidden()) emscripten_sleep(100);
     rr_page_pause_sound(0);
-    paused_ms_ += emscripten_get_now() - hidden_at;
+    clock_.resume();
 }
 
 void WebHost::present(const Screen& screen) {
@@ -88,12 +88,11 @@ void WebHost::present(const Screen& screen) {
 }
 
 double WebHost::steady_seconds() {
-    return (emscripten_get_now() - epoch_ms_ - paused_ms_) / 1000.0;
+    return clock_.seconds();
 }
 
 double WebHost::time_of_day() {
-    const double t = std::fmod(time_of_day_start_ + steady_seconds(), 86400.0);
-    return t < 0 ? t + 86400.0 : t;
+    return clock_.time_of_day();
 }
 
 void WebHost::queue_tone(double hz, double seconds) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hosts/common/frame_clock.hpp"
+#include "hosts/common/game_clock.hpp"
 #include "machine/host.hpp"
 
 namespace rr {
@@ -36,9 +37,7 @@ class WebHost : public Host {
     void wait_while_hidden();
 
     FrameClock frame_clock_;
-    double epoch_ms_;
-    double paused_ms_ = 0;
-    double time_of_day_start_;
+    GameClock clock_;
     KeyBuffer typed_;
     bool shown_ = false;
     std::uint64_t revision_ = 0;
