@@ -58,6 +58,7 @@ struct SdlHost::Parts {
     bool pointer_shown = true;
 
     void pump(KeyBuffer& keys);
+    bool shared_event(const SDL_Event& event, std::chrono::steady_clock::time_point now);
     void handle_window_event(const SDL_WindowEvent& event);
     void host_key(KeyAction::Kind kind);
     void changed();
@@ -129,24 +130,32 @@ void SdlHost::Parts::show_pointer(std::chrono::steady_clock::time_point now) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// The events handled alike whether the game runs or is paused; false for the others.
+bool SdlHost::Parts::shared_event(const SDL_Event& event,
+                                  std::chrono::steady_clock::time_point now) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw QuitRequested{};
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        return true;
+    case SDL_RENDER_DEVICE_RESET:
+        window.reset_device();
+        return true;
+    case SDL_MOUSEMOTION:
+        pointer_moved = now;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SdlHost::Parts::pump(KeyBuffer& keys) {
     const auto now = std::chrono::steady_clock::now();
-    bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (shared_event(event, now)) continue;
         switch (event.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
-        case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            window.reset_device();
-            break;
-        case SDL_MOUSEMOTION:
-            pointer_moved = now;
-            break;
         case SDL_KEYDOWN: {
             const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
                                                          event.key.repeat != 0);
@@ -166,7 +175,6 @@ void SdlHost::Parts::pump(KeyBuffer& keys) {
     }
     if (const auto key = gamepads.repeat(now)) keys.push(*key);
     show_pointer(now);
-    if (quit) throw QuitRequested{};
 }
 
 // Paused: time stands still for the game and the speaker is silent, the window shows the
@@ -180,19 +188,14 @@ void SdlHost::Parts::hold() {
     bool paused = true;
     while (paused) {
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 500)) continue;
+        // The timeout wakes the loop to hide a pointer left at rest.
+        const bool got = SDL_WaitEventTimeout(&event, 500) != 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (!got || shared_event(event, now)) {
+            show_pointer(now);
+            continue;
+        }
         switch (event.type) {
-        case SDL_QUIT:
-            throw QuitRequested{};
-        case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            window.reset_device();
-            break;
-        case SDL_MOUSEMOTION:
-            pointer_moved = std::chrono::steady_clock::now();
-            break;
         case SDL_KEYDOWN: {
             const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
                                                          event.key.repeat != 0);
@@ -215,7 +218,7 @@ void SdlHost::Parts::hold() {
         default:
             break;
         }
-        show_pointer(std::chrono::steady_clock::now());
+        show_pointer(now);
     }
     pause_wanted = false;
     window.show_paused(false);
