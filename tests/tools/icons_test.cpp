@@ -8,9 +8,9 @@
 #include "game/game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
-#include "png_file.hpp"
+#include "desktop/png_file.hpp"
 #include "race/race.hpp"
-#include "screen_image.hpp"
+#include "desktop/screen_image.hpp"
 
 namespace rr::tools {
 namespace {
