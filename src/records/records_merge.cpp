@@ -12,7 +12,7 @@ RecordsImport records_to_import(std::string_view stored, std::string_view import
         kept.insert(record_line(record));
     RecordsImport result;
     // Only the last character of what is kept matters to what goes after it.
-    std::string tail(stored.empty() ? "" : stored.substr(stored.size() - 1));
+    std::string_view tail = stored.empty() ? "" : stored.substr(stored.size() - 1);
     for (const Record& record : parse_records(imported, [&](std::size_t) { ++result.damaged; })) {
         if (!kept.insert(record_line(record)).second) {
             ++result.duplicates;

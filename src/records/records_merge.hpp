@@ -8,7 +8,7 @@ namespace rr {
 
 // What a records file brought in from elsewhere adds to the records kept.
 struct RecordsImport {
-    std::string appended;      // the text to add after the records kept, as text_to_append
+    std::string appended;       // the text to add after the records kept, as text_to_append
     std::size_t added = 0;      // races not kept before
     std::size_t duplicates = 0; // races kept already, or twice in the file
     std::size_t damaged = 0;    // lines of the file that are no race
