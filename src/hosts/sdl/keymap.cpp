@@ -18,9 +18,9 @@ std::optional<KeyCode> control_key(SDL_Keycode sym) {
     case SDLK_ESCAPE:
         return key_esc;
     case SDLK_BACKSPACE:
-        return KeyCode::ascii(8);
+        return key_backspace;
     case SDLK_TAB:
-        return KeyCode::ascii(9);
+        return key_tab;
     case SDLK_UP:
         return key_up;
     case SDLK_DOWN:
@@ -30,22 +30,21 @@ std::optional<KeyCode> control_key(SDL_Keycode sym) {
     case SDLK_RIGHT:
         return key_right;
     case SDLK_HOME:
-        return KeyCode::extended('G');
+        return key_home;
     case SDLK_END:
-        return KeyCode::extended('O');
+        return key_end;
     case SDLK_PAGEUP:
-        return KeyCode::extended('I');
+        return key_page_up;
     case SDLK_PAGEDOWN:
-        return KeyCode::extended('Q');
+        return key_page_down;
     case SDLK_INSERT:
-        return KeyCode::extended('R');
+        return key_insert;
     case SDLK_DELETE:
-        return KeyCode::extended('S');
+        return key_delete;
     default:
         break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10)
-        return KeyCode::extended(static_cast<char>(';' + (sym - SDLK_F1)));
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return key_function(1 + (sym - SDLK_F1));
     return std::nullopt;
 }
 
@@ -99,7 +98,7 @@ KeyAction KeyTranslator::key_down(SDL_Keycode sym, Uint16 mod, bool repeat) {
     }
     if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
         swallow_text_ = true;
-        return key(KeyCode::ascii(static_cast<char>(sym - SDLK_a + 1)));
+        return key(key_control(static_cast<char>(sym)));
     }
     if ((mod & KMOD_NUM) == 0) sym = keypad_as_cursor_key(sym);
     if (const auto code = control_key(sym)) return key(*code);
