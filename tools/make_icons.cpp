@@ -1,5 +1,6 @@
-// Writes the desktop icon: the car as the race draws it, at 32, 64, 128 and 256 pixels
-// square, as <folder>/<n>x<n>/apps/roadrumbler.png. The field around the car is transparent.
+// Writes the icons, the car as the race draws it: at 32, 64, 128 and 256 pixels for the
+// desktop, 192 and 512 for the browser edition, each n pixels square as
+// <folder>/<n>x<n>/apps/roadrumbler.png. The field around the car is transparent.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     }
     try {
         const rr::RgbaImage car = rr::car_icon();
-        for (const int n : {32, 64, 128, 256}) {
+        for (const int n : {32, 64, 128, 192, 256, 512}) {
             const std::string square = std::to_string(n) + "x" + std::to_string(n);
             const std::filesystem::path folder = std::filesystem::path(argv[1]) / square / "apps";
             std::filesystem::create_directories(folder);
