@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "headless_game.hpp"
 #include "desktop/screen_image.hpp"
+#include "headless_game.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/screen.hpp"
 #include "desktop/png_file.hpp"
+#include "machine/screen.hpp"
 
 namespace rr {
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "desktop/screen_image.hpp"
 #include "game/game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/font.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
-#include "desktop/screen_image.hpp"
 #include "screens/flow.hpp"
 
 namespace {
