@@ -32,6 +32,8 @@ chmod +x "$unpacked/roadrumbler"
 # shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
 trap 'cleanup; wineserver -k 2>/dev/null; rm -rf "$unpacked"' EXIT
+# Wine's desktop process starts with the prefix: on the X server the game will use.
+start_x 1280x1024
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
 appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/roadrumbler
@@ -53,7 +55,6 @@ grep -q '^Usage: roadrumbler' "$WORK/help.txt" || fail "--help printed: $(cat "$
 got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
-start_x 1280x1024
 GAME_ARGS=(--window --scale 1)
 set -m
 "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
