@@ -213,7 +213,7 @@ async function main() {
       await page.setOfflineMode(false);
       const marked = () => page.evaluate(() => new XMLSerializer().serializeToString(document).includes('the next build'));
       await page.reload({ waitUntil: 'load' });
-      const oldServed = !(await marked());
+      const oldServed = !(await marked()) && (await firstFrame(page)) && (await status(page)).hidden;
       const replaced = await waitFor(async () => {
         const names = await page.evaluate(() => caches.keys());
         return names.length === 1 && names[0] !== kept[0];
@@ -221,7 +221,7 @@ async function main() {
       await page.reload({ waitUntil: 'load' });
       const raw = await marked();
       check(oldServed && replaced && raw && (await firstFrame(page)),
-        `a new build fills its own cache, drops the old one and is the page loaded next (${oldServed}, ${replaced}, ${raw})`);
+        `a new build fills its own cache while the old one plays, then drops it and is the page loaded next (${oldServed}, ${replaced}, ${raw})`);
       check(log.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)).length === 0,
         `no errors on the way ${JSON.stringify(log.errors)}`);
       state.root = args.site;
