@@ -1,12 +1,15 @@
 # The Windows edition, cross-built with MinGW-w64 (tools/windows.sh): the desktop program on
-# SDL2 built from Debian's source, and the tests that need no window. The font table comes
-# from a native build's make_font, as for the browser edition.
-set(MAKE_FONT "" CACHE FILEPATH "the native make_font tool")
-if(NOT EXISTS "${MAKE_FONT}")
-    message(FATAL_ERROR "Set -DMAKE_FONT to a native build's make_font (tools/windows.sh does)")
-endif()
-add_executable(make_font IMPORTED)
-set_target_properties(make_font PROPERTIES IMPORTED_LOCATION "${MAKE_FONT}")
+# SDL2 built from Debian's source, and the tests that need no window. The font table and the
+# window's icon come from a native build's make_font and make_icons.
+foreach(tool make_font make_icons)
+    string(TOUPPER ${tool} variable)
+    set(${variable} "" CACHE FILEPATH "the native ${tool} tool")
+    if(NOT EXISTS "${${variable}}")
+        message(FATAL_ERROR "Set -D${variable} to a native build's ${tool} (tools/windows.sh does)")
+    endif()
+    add_executable(${tool} IMPORTED)
+    set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${${variable}}")
+endforeach()
 
 # CLI11 is header-only: Debian's headers, seen alone, without the rest of /usr/include.
 set(CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11's headers (Debian's libcli11-dev)")

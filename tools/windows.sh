@@ -15,9 +15,9 @@ out=build-windows
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 mkdir -p "$out"
 
-# The native tool that writes the font table.
+# The native tools that write the font table and draw the window's icon.
 cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_TESTS=OFF >/dev/null
-cmake --build "$out/native" -j"$jobs" --target make_font >/dev/null
+cmake --build "$out/native" -j"$jobs" --target make_font make_icons >/dev/null
 
 # The libraries the game links, each from Debian's source package of the version this
 # machine has installed, built with MinGW-w64 into one prefix, static; kept between runs of
@@ -77,6 +77,7 @@ build_library libpng1.6 libpng-dev LICENSE -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPN
 
 cmake -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DROADRUMBLER_TESTS="$tests" -DMAKE_FONT="$PWD/$out/native/bin/make_font" \
+    -DMAKE_ICONS="$PWD/$out/native/bin/make_icons" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" \
     -DPNG_PNG_INCLUDE_DIR="$prefix/include" >/dev/null
