@@ -1,14 +1,13 @@
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
 
 #include "desktop/car_icon.hpp"
+#include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
-#include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
@@ -50,8 +49,7 @@ int main(int argc, char** argv) {
         return line.status;
     }
     if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
-    rr::SettingsKeeper settings(
-        rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
+    rr::SettingsKeeper settings(rr::config_folder(), line, std::cerr);
 
     std::unique_ptr<rr::SdlHost> host;
     try {
@@ -63,7 +61,7 @@ int main(int argc, char** argv) {
     host->on_options_changed(
         [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
     const int status = play(*host);
-    host.reset();
-    settings.save();
+    // Where the window was left is remembered with the rest.
+    settings.player_changed(host->options());
     return status;
 }

@@ -1,17 +1,16 @@
 #include "desktop/records_file.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "desktop/folders.hpp"
 #include "records/records_text.hpp"
 
 namespace rr {
@@ -30,22 +29,12 @@ struct Descriptor {
     }
 };
 
-std::filesystem::path home_folder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/') return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir[0] == '/')
-        return user->pw_dir;
-    throw std::runtime_error("no home folder to keep the records in");
-}
-
 } // namespace
 
 std::filesystem::path records_path() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path base = data != nullptr && *data == '/'
-                                           ? std::filesystem::path(data)
-                                           : home_folder() / ".local" / "share";
-    return base / "roadrumbler" / "records.tsv";
+    const std::filesystem::path folder = data_folder();
+    if (folder.empty()) throw std::runtime_error("no home folder to keep the records in");
+    return folder / "records.tsv";
 }
 
 void append_record(const std::filesystem::path& file, const Record& record) {

@@ -40,7 +40,6 @@ constexpr std::chrono::seconds pointer_shown_for{2};
 struct SdlHost::Parts {
     explicit Parts(const HostOptions& o) : options(o), window(o) {
         audio.set_volume(options.volume, options.mute);
-        shown_scale = window.scale();
     }
 
     HostOptions options;
@@ -52,7 +51,6 @@ struct SdlHost::Parts {
     KeyTranslator translator;
     FrameClock frame_clock;
     GameClock clock;
-    int shown_scale = 0; // the window's whole factor as last reported or opened
     bool pause_wanted = false;
     std::chrono::steady_clock::time_point pointer_moved = std::chrono::steady_clock::now();
     bool pointer_shown = true;
@@ -101,13 +99,6 @@ void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window.redraw();
-        break;
-    case SDL_WINDOWEVENT_RESIZED:
-        // The player resized the window: its scale is the largest whole factor it holds.
-        if (!window.fullscreen() && window.scale() != shown_scale) {
-            shown_scale = options.scale = window.scale();
-            changed();
-        }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Without the focus no button release arrives: stop any D-pad repeat now.
@@ -228,6 +219,12 @@ void SdlHost::Parts::hold() {
 
 void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
     parts_->window.set_icon(width, height, rgba);
+}
+
+HostOptions SdlHost::options() const {
+    HostOptions now = parts_->options;
+    now.window = parts_->window.place();
+    return now;
 }
 
 void SdlHost::on_options_changed(std::function<void(const HostOptions&)> changed) {

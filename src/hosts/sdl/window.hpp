@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "hosts/common/picture_fit.hpp"
 #include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
 #include "machine/screen.hpp"
@@ -18,9 +19,10 @@ namespace rr {
 // only the rows that changed are drawn again.
 class SdlWindow {
   public:
-    // Opens at options.scale whole factors (0: the largest that fits the desktop), in
-    // fullscreen when options.fullscreen. Throws std::runtime_error when the window or
-    // its picture cannot be made.
+    // Opens as choose_window decides from options.scale, options.integer_scale and
+    // options.window, once the window manager has told the frame it puts around it; in
+    // fullscreen when options.fullscreen. A scale too large for the screen is said on stderr.
+    // Throws std::runtime_error when the window or its picture cannot be made.
     explicit SdlWindow(const HostOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -36,14 +38,15 @@ class SdlWindow {
     void show_paused(bool paused);
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
-    // The largest whole factor of the picture that the window's size holds.
-    int scale() const;
+    // Where the window is, or was before it went fullscreen, as it is remembered.
+    WindowPlace place() const;
     SDL_Window* sdl_window() const { return window_; }
     // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
   private:
     SDL_Window* window_ = nullptr;
+    Box windowed_{}; // the window's inside on the desktop when it was last seen in a window
     std::unique_ptr<PictureView> view_;
     ShownFrame frame_;
     std::vector<RowSpan> changed_; // kept between presents to avoid reallocating
