@@ -5,7 +5,7 @@
 
 namespace rr {
 
-// A row a setting: its name in the file and what the file's comment says of it; its type,
+// One row a setting: its name in the file and what the file's comment says of it; its type,
 // with its default, its range and its options; and whether the player's changes while
 // playing are written back.
 constinit const std::array<SettingRow, 7> settings_table = {{
