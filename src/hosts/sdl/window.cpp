@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "hosts/common/window_size.hpp"
 
@@ -143,6 +144,11 @@ void SdlWindow::reset_device() {
 
 void SdlWindow::show_paused(bool paused) {
     frame_.paused = paused;
+    redraw();
+}
+
+void SdlWindow::show_notice(std::string text) {
+    frame_.notice = std::move(text);
     redraw();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hosts/common/picture_fit.hpp"
@@ -36,6 +37,8 @@ class SdlWindow {
     void reset_device();
     // The shown picture dimmed with PAUSED over it, or as it is.
     void show_paused(bool paused);
+    // A line of text over the picture's foot; none when empty.
+    void show_notice(std::string text);
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
     // Where the window is, or was before it went fullscreen, as it is remembered.
