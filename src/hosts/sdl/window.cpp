@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,22 +41,6 @@ std::vector<DisplayArea> display_areas() {
     return displays;
 }
 
-// The frame the window manager put around the window, once it has taken it on; none when
-// the system cannot tell.
-std::optional<WindowFrame> measured_frame(SDL_Window* window) {
-    WindowFrame frame;
-    const Uint64 until = SDL_GetTicks64() + frame_wait_ms;
-    do {
-        SDL_PumpEvents();
-        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom,
-                                     &frame.right) != 0)
-            return std::nullopt;
-        if (frame != WindowFrame{}) break;
-        SDL_Delay(2);
-    } while (SDL_GetTicks64() < until);
-    return frame;
-}
-
 // Drawable pixels in a unit of the desktop: 1, or 2 on a desktop scaled to 200 %.
 double pixels_per_unit(SDL_Window* window) {
     int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
@@ -78,19 +61,14 @@ SdlWindow::SdlWindow(const HostOptions& options) {
                                choice.box.h, flags);
     if (!window_)
         throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
-    if (!options.fullscreen) {
-        // Sized again for the frame it has, and placed by its inside, as it is remembered.
-        const std::optional<WindowFrame> frame = measured_frame(window_);
-        wish.pixels_per_unit = pixels_per_unit(window_);
-        choice = choose_window(displays, frame.value_or(likely_frame), wish);
-        SDL_SetWindowSize(window_, choice.box.w, choice.box.h);
-        SDL_SetWindowPosition(window_, choice.box.x, choice.box.y);
-    }
     windowed_ = choice.box;
-    if (!choice.notice.empty()) std::fprintf(stderr, "roadrumbler: %s\n", choice.notice.c_str());
-    const int least_w = static_cast<int>(std::ceil(screen_width / wish.pixels_per_unit));
-    const int least_h = static_cast<int>(std::ceil(screen_height / wish.pixels_per_unit));
-    SDL_SetWindowMinimumSize(window_, least_w, least_h);
+    if (options.fullscreen) {
+        if (!choice.notice.empty())
+            std::fprintf(stderr, "roadrumbler: %s\n", choice.notice.c_str());
+    } else {
+        unsettled_ = Unsettled{displays, wish, SDL_GetTicks64() + frame_wait_ms};
+    }
+    SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     try {
         view_ = make_picture_view(window_, options.integer_scale);
     } catch (...) {
@@ -105,7 +83,30 @@ SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);
 }
 
+void SdlWindow::settle() {
+    WindowFrame frame;
+    const bool told = SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom,
+                                               &frame.right) == 0;
+    if (told && frame == WindowFrame{} && SDL_GetTicks64() < unsettled_->until) return;
+    if (!fullscreen()) {
+        WindowWish& wish = unsettled_->wish;
+        wish.pixels_per_unit = pixels_per_unit(window_);
+        const WindowChoice choice =
+            choose_window(unsettled_->displays, told ? frame : likely_frame, wish);
+        SDL_SetWindowSize(window_, choice.box.w, choice.box.h);
+        SDL_SetWindowPosition(window_, choice.box.x, choice.box.y);
+        windowed_ = choice.box;
+        if (!choice.notice.empty())
+            std::fprintf(stderr, "roadrumbler: %s\n", choice.notice.c_str());
+        SDL_SetWindowMinimumSize(window_,
+                                 static_cast<int>(std::ceil(screen_width / wish.pixels_per_unit)),
+                                 static_cast<int>(std::ceil(screen_height / wish.pixels_per_unit)));
+    }
+    unsettled_.reset();
+}
+
 void SdlWindow::present(const Screen& screen) {
+    if (unsettled_) settle();
     if (!frame_.blank && screen.revision() == revision_) return;
     revision_ = screen.revision();
     changed_.clear();
