@@ -16,6 +16,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Takes what the settings file would take for the setting, and says what is wrong with the
 // rest as the file's messages do ("'13' is out of range 0..12").

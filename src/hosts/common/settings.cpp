@@ -51,6 +51,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // The bounds of a window's size and place: far beyond any screen, within any int.
 constexpr int farthest = 1 << 20;
