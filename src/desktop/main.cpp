@@ -3,12 +3,12 @@
 #include <iostream>
 #include <memory>
 
-#include "desktop/car_icon.hpp"
 #include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
 #include "desktop/settings_keeper.hpp"
+#include "desktop/window_icon.hpp"
 #include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
@@ -21,8 +21,7 @@ namespace {
 // The host outlives the game and closes the window and the sound when this returns.
 int play(rr::SdlHost& host) {
     try {
-        const rr::RgbaImage icon = rr::car_icon();
-        host.set_icon(icon.width, icon.height, icon.rgba);
+        host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
         rr::Machine machine(host);
         rr::Game game(machine);
         game.on_win = rr::record_keeper();
