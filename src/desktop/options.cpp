@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "hosts/common/host_keys.hpp"
+
 namespace rr {
 
 namespace {
@@ -46,7 +48,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine line;
     CLI::App app("ROADRUMBLER, an arcade racing game: dodge the bricks for a hundred rows.",
                  "roadrumbler");
-    app.footer("The settings are kept between runs in\n"
+    app.footer("Keys while playing:\n" + host_keys_text(true) +
+               "\n"
+               "The settings are kept between runs in\n"
                "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default),\n"
                "a line for each of the options above. The options apply to this run only; what\n"
                "is changed while playing (fullscreen, mute, the window's size and place) is\n"
