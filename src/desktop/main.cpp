@@ -1,12 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
+#include "desktop/screenshot.hpp"
 #include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
@@ -15,6 +20,10 @@
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
 #include "screens/flow.hpp"
+
+#ifndef _WIN32
+#include "desktop/stop_signals.hpp"
+#endif
 
 namespace {
 
@@ -25,7 +34,8 @@ int play(rr::SdlHost& host) {
         host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
         rr::Machine machine(host);
         rr::Game game(machine);
-        game.on_win = rr::record_keeper();
+        game.on_win =
+            rr::record_keeper(std::nullopt, [&host](std::string_view text) { host.notify(text); });
         rr::run_game(game);
         return 0;
     } catch (const rr::QuitRequested&) {
@@ -39,6 +49,19 @@ int play(rr::SdlHost& host) {
     }
 }
 
+// F12: the screen saved as a PNG, and the player told where, or why not.
+void save_screenshots(rr::SdlHost& host) {
+    host.on_screenshot([&host](const rr::Screen& screen) {
+        try {
+            const auto folder = rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"));
+            const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
+            host.notify("screenshot saved: " + file.string());
+        } catch (const std::exception& e) {
+            host.notify(std::string("the screenshot is not saved: ") + e.what());
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +72,10 @@ int main(int argc, char** argv) {
         return line.status;
     }
     if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
+#ifndef _WIN32
+    // Before SDL starts threads of its own, which must leave these signals to it.
+    rr::StopSignals signals;
+#endif
     rr::SettingsKeeper settings(
         rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
 
@@ -61,7 +88,16 @@ int main(int argc, char** argv) {
     }
     host->on_options_changed(
         [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
+    save_screenshots(*host);
+#ifndef _WIN32
+    // Ctrl+Z pauses the game before the process stops, and a hang-up quits as a close does.
+    host->on_stop(rr::StopSignals::stop_now);
+    signals.watch([&host] { host->request_stop(); }, [&host] { host->request_quit(); });
+#endif
     const int status = play(*host);
+#ifndef _WIN32
+    signals.unwatch();
+#endif
     host.reset();
     settings.save();
     return status;
