@@ -63,6 +63,7 @@ TEST_F(SdlWindowTest, ChangedRowsDrawnAloneShowWhatAWholeDrawingShows) {
     for (const bool fullscreen : {false, true}) {
         HostOptions options;
         options.fullscreen = fullscreen;
+        options.scale = 1;
         SdlWindow window(options);
         Screen now = screen;
         window.present(now);

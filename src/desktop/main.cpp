@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
 #include "desktop/screenshot.hpp"
-#include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
 #include "game/game.hpp"
@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
     // Before SDL starts threads of its own, which must leave these signals to it.
     rr::StopSignals signals;
 #endif
-    rr::SettingsKeeper settings(
-        rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
+    rr::SettingsKeeper settings(rr::config_folder(), line, std::cerr);
 
     std::unique_ptr<rr::SdlHost> host;
     try {
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     signals.unwatch();
 #endif
-    host.reset();
-    settings.save();
+    // Where the window was left is remembered with the rest.
+    settings.player_changed(host->options());
     return status;
 }

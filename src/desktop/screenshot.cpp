@@ -20,7 +20,7 @@ namespace {
 // Claims the name at once, so that two screenshots in the same second, or two games, never
 // write over each other; false when it is taken.
 bool claim(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(file.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST) return false;
         throw std::system_error(errno, std::generic_category(), "cannot write " + file.string());
