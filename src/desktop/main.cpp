@@ -54,10 +54,10 @@ void save_screenshots(rr::SdlHost& host) {
     host.on_screenshot([&host](const rr::Screen& screen) {
         const char* home = std::getenv("HOME");
         try {
-            const auto config = rr::settings_path(std::getenv("XDG_CONFIG_HOME"), home);
-            const auto folder =
-                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"),
-                                      config.parent_path().parent_path() / "user-dirs.dirs", home);
+            // The desktop's user-dirs.dirs lies in the configuration home, beside our folder.
+            const auto config_home = rr::config_folder().parent_path();
+            const auto folder = rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"),
+                                                      config_home / "user-dirs.dirs", home);
             const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
             host.notify("screenshot saved: " + file.string());
         } catch (const std::exception& e) {
