@@ -2,8 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <map>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "hosts/common/host_keys.hpp"
 

@@ -24,13 +24,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 SettingsText::SettingsText(std::string_view text) {
@@ -59,10 +52,10 @@ void SettingsText::read_line(std::size_t index) {
     if (content[0] == '[') return complain(quoted(content) + ": the file has no sections");
     const auto equals = content.find('=');
     if (equals == std::string_view::npos) return complain(quoted(content) + " is not name = value");
-    const std::string key = lower(trimmed(content.substr(0, equals)));
+    const std::string_view key = trimmed(content.substr(0, equals));
     const std::string_view value = trimmed(content.substr(equals + 1));
     const SettingRow* row = find_setting(key);
-    if (!row) return complain(quoted(trimmed(content.substr(0, equals))) + " is not a setting");
+    if (!row) return complain(quoted(key) + " is not a setting");
     const std::string said = quoted(key) + " = " + quoted(value);
     if (const auto earlier = given_.find(row->key); earlier != given_.end())
         return complain(said + " repeats line " + std::to_string(earlier->second.line + 1));

@@ -120,8 +120,9 @@ Settings::Settings() {
 }
 
 const SettingRow* find_setting(std::string_view key) {
+    const std::string name = lower(key);
     for (const SettingRow& row : settings_table)
-        if (row.key == key) return &row;
+        if (row.key == name) return &row;
     return nullptr;
 }
 

@@ -77,7 +77,7 @@ struct SettingRow {
 // Every setting, once, in the order of the file and of --help.
 extern const std::array<SettingRow, 7> settings_table;
 
-// The row of a name in the file, or null.
+// The row of a name in the file, in capitals or not, or null.
 const SettingRow* find_setting(std::string_view key);
 
 // What a value may be, as messages and the file's comments say it: "true or false", "0..12".
