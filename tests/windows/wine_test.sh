@@ -31,7 +31,7 @@ chmod +x "$unpacked/roadrumbler"
 
 # shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
-trap 'cleanup; wineserver -k 2>/dev/null; rm -rf "$unpacked"' EXIT
+trap 'wineserver -k 2>/dev/null; cleanup; rm -rf "$unpacked"' EXIT
 # Wine's desktop process starts with the prefix: on the X server the game will use.
 start_x 1280x1024
 wine wineboot --init >/dev/null 2>&1
