@@ -51,8 +51,10 @@ unit=$SECONDS
 got=$(wine "$game" --version | tr -d '\r')
 [[ $got == "roadrumbler $version" ]] || fail "--version printed: $got"
 wine "$game" --help | tr -d '\r' >"$WORK/help.txt"
-grep -q '^Usage: roadrumbler' "$WORK/help.txt" && grep -qF '%APPDATA%\roadrumbler\roadrumbler.ini' "$WORK/help.txt" ||
+if ! grep -q '^Usage: roadrumbler' "$WORK/help.txt" ||
+    ! grep -qF '%APPDATA%\roadrumbler\roadrumbler.ini' "$WORK/help.txt"; then
     fail "--help printed: $(cat "$WORK/help.txt")"
+fi
 got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
