@@ -54,10 +54,11 @@ void save_screenshots(rr::SdlHost& host) {
     host.on_screenshot([&host](const rr::Screen& screen) {
         const char* home = std::getenv("HOME");
         try {
-            // The desktop's user-dirs.dirs lies in the configuration home, beside our folder.
-            const auto config_home = rr::config_folder().parent_path();
-            const auto folder = rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"),
-                                                      config_home / "user-dirs.dirs", home);
+            const auto config = rr::config_folder();
+            const auto user_dirs =
+                config.empty() ? config : config.parent_path() / "user-dirs.dirs";
+            const auto folder =
+                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"), user_dirs, home);
             const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
             host.notify("screenshot saved: " + file.string());
         } catch (const std::exception& e) {
