@@ -54,10 +54,11 @@ void save_screenshots(rr::SdlHost& host) {
     host.on_screenshot([&host](const rr::Screen& screen) {
         const char* home = std::getenv("HOME");
         try {
-            const auto config = rr::settings_path(std::getenv("XDG_CONFIG_HOME"), home);
+            const auto config = rr::config_folder();
+            const auto user_dirs =
+                config.empty() ? config : config.parent_path() / "user-dirs.dirs";
             const auto folder =
-                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"),
-                                      config.parent_path().parent_path() / "user-dirs.dirs", home);
+                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"), user_dirs, home);
             const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
             host.notify("screenshot saved: " + file.string());
         } catch (const std::exception& e) {
