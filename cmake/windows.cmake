@@ -32,7 +32,7 @@ foreach(dir src/machine src/game src/race src/screens src/records src/hosts/comm
 endforeach()
 set_target_properties(roadrumbler PROPERTIES WIN32_EXECUTABLE ON)
 target_sources(roadrumbler PRIVATE ${PROJECT_SOURCE_DIR}/src/desktop/windows_console.cpp)
-target_link_libraries(rr_desktop PUBLIC shell32 ole32) # the application data folder
+target_link_libraries(rr_desktop_options PUBLIC shell32 ole32) # the application data folder
 if(ROADRUMBLER_TESTS)
     enable_testing()
     add_subdirectory(tests/windows)
