@@ -40,7 +40,7 @@ TEST(WonRaceRecord, ARaceWonByThePlayerIsKeptWithTheTimeTheWinScreenShows) {
     test::ScratchFolder scratch;
     const auto file = scratch.path / "roadrumbler" / "records.tsv";
     RaceRig rig;
-    rig.game.on_win = record_keeper(file);
+    rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
     rig.set_up();
     // Two bricks taken and a few speed steps, then the bricks dodged to the finish.
     int ups = 0;
@@ -80,7 +80,7 @@ TEST(WonRaceRecord, TheTimeIsCarriedAsTheWinScreenCarriesIt) {
     const auto file = scratch.path / "records.tsv";
     for (const auto& c : cases) {
         RaceRig rig;
-        rig.game.on_win = record_keeper(file);
+        rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
         prepare_race(rig.game);
         rig.m.set_text_colour(6);
         rig.game.race.minutes = c.minutes;

@@ -9,12 +9,13 @@ namespace rr {
 // What the command line asks of this run.
 struct CommandLine {
     // Play; print `out` on standard output and `err` on standard error and end with
-    // `status`; or print the records table.
-    enum class Action { play, leave, records };
+    // `status`; print the records table; watch or verify the replay in `replay`.
+    enum class Action { play, leave, records, replay, verify };
     Action action = Action::play;
     int status = 0;
     std::string out;
     std::string err;
+    std::string replay;
 
     // The remembered settings this run overrides, each where an option gives it.
     std::optional<bool> fullscreen;

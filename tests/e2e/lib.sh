@@ -86,11 +86,11 @@ start_wm() {
     sleep 0.5
 }
 
-# Starts the game. Under job control (set -m) a background job keeps SIGINT, as it would
-# from a terminal; otherwise bash starts it with SIGINT ignored.
+# Starts the game, with the options given. Under job control (set -m) a background job keeps
+# SIGINT, as it would from a terminal; otherwise bash starts it with SIGINT ignored.
 start_game() {
     set -m
-    "$GAME" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$GAME" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     set +m
 }
