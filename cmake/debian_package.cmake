@@ -5,6 +5,26 @@
 # found by dpkg-shlibdeps.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
+# cpack finds the package's dependencies with dpkg-shlibdeps and the binaries to look at with
+# file; without the first it makes a package that depends on nothing, without the second it
+# fails at the end. Both are looked for on PATH, where cpack will run them, before anything is
+# built.
+set(missing)
+foreach(tool_package dpkg-shlibdeps:dpkg-dev file:file)
+    string(REPLACE ":" ";" tool_package ${tool_package})
+    list(GET tool_package 0 tool)
+    list(GET tool_package 1 package)
+    find_program(ROADRUMBLER_TOOL_${tool} ${tool} NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH
+                 NO_CMAKE_SYSTEM_PATH)
+    if(NOT ROADRUMBLER_TOOL_${tool})
+        list(APPEND missing ${package})
+    endif()
+endforeach()
+if(missing)
+    list(JOIN missing " " missing)
+    message(FATAL_ERROR "The Debian package needs ${missing}: install them with tools/deps.sh deb")
+endif()
+
 # Debian's hardening, all of it: fortified functions, the stack protector, and relocations
 # bound at start and then made read-only.
 add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong)
@@ -52,6 +72,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_depends.cmake)
+set(CPACK_ROADRUMBLER_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -58,6 +59,21 @@ TEST(FrameConvert, WidensSixBitChannelsToTheFullRangeInArgbOrder) {
         path.convert(attributes.data(), palette, out.data(), screen_width);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(out[i], expected[i]) << path.name << " attribute " << i;
+    }
+}
+
+// The canvas wants the channels as bytes in memory, red first, whatever the machine's order.
+TEST(FrameConvert, PaletteTablesHoldTheSameColoursInTheirByteOrders) {
+    const Palette palette = distinct_palette();
+    const auto argb = argb_palette(palette);
+    const auto rgba = rgba_bytes_palette(palette);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(argb[i], widened(palette[i])) << "attribute " << i;
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &rgba[i], sizeof bytes);
+        const std::uint8_t expected[4] = {std::uint8_t(argb[i] >> 16), std::uint8_t(argb[i] >> 8),
+                                          std::uint8_t(argb[i]), 255};
+        EXPECT_EQ(0, std::memcmp(bytes, expected, sizeof bytes)) << "attribute " << i;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "hosts/sdl/sdl_host.hpp"
@@ -34,6 +36,12 @@ class SdlGamepadTest : public ::testing::Test {
         host_ = std::make_unique<SdlHost>();
         frames(2);
         ASSERT_TRUE(keys_.size() == 0);
+        attach();
+        // The host opens the controller at the next frame, from the event of its arrival.
+        frames(1);
+    }
+
+    void attach() {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -46,8 +54,39 @@ class SdlGamepadTest : public ::testing::Test {
         ASSERT_TRUE(SDL_IsGameController(index_));
         pad_ = SDL_JoystickOpen(index_);
         ASSERT_NE(pad_, nullptr) << SDL_GetError();
-        // The host opens the controller at the next frame, from the event of its arrival.
+    }
+
+    void detach() {
+        SDL_JoystickClose(pad_);
+        pad_ = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(index_), 0) << SDL_GetError();
+    }
+
+    // Pauses with the Pause key and runs a frame, which lasts while `meanwhile` does its
+    // part from another thread and then resumes with Esc.
+    template <class Meanwhile>
+    void paused_while(Meanwhile meanwhile) {
+        push_key(SDLK_PAUSE);
+        std::thread player([&] {
+            std::this_thread::sleep_for(100ms);
+            meanwhile();
+            std::this_thread::sleep_for(100ms);
+            push_key(SDLK_ESCAPE);
+        });
+        const auto start = Clock::now();
         frames(1);
+        player.join();
+        ASSERT_GE(Clock::now() - start, 200ms) << "never paused";
+        frames(1);
+        ASSERT_EQ(keys_.size(), 0u);
+    }
+
+    static void push_key(SDL_Keycode sym) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        SDL_PushEvent(&event);
     }
 
     void TearDown() override {
@@ -132,10 +171,41 @@ TEST_F(SdlGamepadTest, AHeldDirectionRepeatsUntilReleased) {
     // A pad pulled out mid-hold stops the repeat as a release would.
     set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
     EXPECT_EQ(frames(3), std::vector<KeyCode>{key_up});
-    SDL_JoystickClose(pad_);
-    pad_ = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(index_), 0) << SDL_GetError();
+    detach();
     EXPECT_TRUE(frames(45).empty()) << "repeats after the pad was pulled out";
+}
+
+// Paused, the pad's button presses only go on; everything else it does still counts.
+TEST_F(SdlGamepadTest, NoPadEventIsLostWhilePaused) {
+    set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_EQ(frames(3), std::vector<KeyCode>{key_left});
+    paused_while([&] { set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false); });
+    EXPECT_TRUE(frames(45).empty()) << "a D-pad released while paused repeats after";
+
+    detach();
+    frames(2);
+    paused_while([&] { attach(); });
+    EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_A), std::vector<KeyCode>{key_enter})
+        << "a pad plugged in while paused is not opened";
+
+    // The button that goes on is not the game's, nor does its direction repeat after. Esc
+    // comes later, should the button not go on.
+    push_key(SDLK_PAUSE);
+    std::thread player([&] {
+        std::this_thread::sleep_for(100ms);
+        set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+        std::this_thread::sleep_for(400ms);
+        push_key(SDLK_ESCAPE);
+    });
+    const auto start = Clock::now();
+    frames(1);
+    EXPECT_LT(Clock::now() - start, 400ms) << "the pad's button did not go on";
+    const std::vector<KeyCode> after = frames(45);
+    player.join();
+    EXPECT_EQ(std::count(after.begin(), after.end(), key_right), 0)
+        << "the resuming button reached the game";
+    set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    frames(1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -24,12 +25,20 @@ class SdlHostTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    static void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    static void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
         event.key.keysym.sym = sym;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
         event.key.keysym.mod = mod;
         SDL_PushEvent(&event);
+    }
+    // A host key as a real keyboard sends it: the modifier alone first, released last.
+    static void chord(SDL_Keycode modifier, Uint16 mod, SDL_Keycode sym) {
+        key(modifier, mod);
+        key(sym, mod);
+        key(sym, mod, SDL_KEYUP);
+        key(modifier, KMOD_NONE, SDL_KEYUP);
     }
     static void window_event(Uint8 what) {
         SDL_Event event{};
@@ -112,6 +121,83 @@ TEST_F(SdlHostTest, PausedTheGamesTimeStandsStillAndTheKeyThatResumesIsNotTheGam
     std::this_thread::sleep_for(100ms);
     host.next_frame(screen_, keys_);
     EXPECT_GE(host.steady_seconds() - steady, 0.1);
+}
+
+TEST_F(SdlHostTest, PausedARealKeyboardsHostKeysAndModifiersLeaveItPaused) {
+    SdlHost host;
+    std::vector<HostOptions> changes;
+    host.on_options_changed([&](const HostOptions& o) { changes.push_back(o); });
+    host.next_frame(screen_, keys_);
+    const double steady = host.steady_seconds();
+    chord(SDLK_LALT, KMOD_LALT, SDLK_p);
+    const double took = frame_with(host, [] {
+        key(SDLK_LALT, KMOD_LALT);
+        key(SDLK_LALT, KMOD_NONE, SDL_KEYUP);
+        key(SDLK_LSHIFT, KMOD_LSHIFT);
+        key(SDLK_LSHIFT, KMOD_NONE, SDL_KEYUP);
+        chord(SDLK_LALT, KMOD_LALT, SDLK_RETURN);
+        chord(SDLK_RALT, KMOD_RALT, SDLK_m);
+        key(SDLK_F11);
+        key(SDLK_F11, KMOD_NONE, SDL_KEYUP);
+        std::this_thread::sleep_for(300ms);
+        chord(SDLK_LALT, KMOD_LALT, SDLK_p);
+    });
+    EXPECT_GE(took, 0.55) << "a modifier or a host key went on";
+    EXPECT_LT(host.steady_seconds() - steady, 0.1);
+    EXPECT_EQ(keys_.size(), 0);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_TRUE(changes[0].fullscreen);
+    EXPECT_TRUE(changes[1].mute);
+    EXPECT_FALSE(changes[2].fullscreen);
+}
+
+TEST_F(SdlHostTest, F12HandsOverTheScreenAsTheGameDrewItRunningOrPaused) {
+    SdlHost host;
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) screen_.plot(x, y, std::uint8_t((x / 40 + y) & 15));
+    std::vector<std::vector<std::uint8_t>> saved;
+    host.on_screenshot([&](const Screen& s) {
+        saved.emplace_back(s.data(), s.data() + screen_width * screen_height);
+    });
+    key(SDLK_F12);
+    host.next_frame(screen_, keys_);
+    host.next_frame(screen_, keys_);
+    key(SDLK_PAUSE);
+    frame_with(host, [] {
+        key(SDLK_F12);
+        std::this_thread::sleep_for(100ms);
+        key(SDLK_ESCAPE);
+    });
+    const std::vector<std::uint8_t> drawn(screen_.data(),
+                                          screen_.data() + screen_width * screen_height);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0], drawn);
+    EXPECT_EQ(saved[1], drawn);
+    EXPECT_EQ(keys_.size(), 0);
+}
+
+// Ctrl+Z: the host pauses before the process stops, and stays paused when it goes on, so
+// the time stopped never counts.
+TEST_F(SdlHostTest, StoppedTheGameIsPausedFirstAndStaysPausedAfter) {
+    HostOptions options;
+    options.autopause = false;
+    SdlHost host(options);
+    host.next_frame(screen_, keys_);
+    double at_stop = -1;
+    host.on_stop([&] {
+        at_stop = host.steady_seconds();
+        std::this_thread::sleep_for(400ms); // stopped
+    });
+    const double steady = host.steady_seconds();
+    host.request_stop();
+    const double took = frame_with(host, [] {
+        std::this_thread::sleep_for(300ms); // continued, and still paused
+        key(SDLK_SPACE);
+    });
+    EXPECT_GE(took, 0.55) << "went on when the process did";
+    EXPECT_GE(at_stop, 0);
+    EXPECT_LT(host.steady_seconds() - steady, 0.1);
+    EXPECT_EQ(keys_.size(), 0);
 }
 
 TEST_F(SdlHostTest, WithoutAutopauseLosingTheFocusGoesOn) {

@@ -1,74 +1,103 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "hosts/sdl/keymap.hpp"
 
 namespace rr {
 namespace {
 
-constexpr auto key = KeyAction::Kind::key;
-constexpr auto fullscreen = KeyAction::Kind::toggle_fullscreen;
-constexpr auto none = KeyAction::Kind::none;
-constexpr auto mute = KeyAction::Kind::toggle_mute;
-constexpr auto pause = KeyAction::Kind::pause;
-
 struct Case {
     const char* what;
     SDL_Keycode sym;
     Uint16 mod;
-    KeyAction expected;
+    std::optional<KeyCode> expected;
 };
 
-TEST(SdlKeymap, KeysTheGameSeesAndThoseItDoesNot) {
+TEST(SdlKeymap, KeysTheGameSeesAndThoseTypedAsText) {
     const Case cases[] = {
-        {"Enter", SDLK_RETURN, KMOD_NONE, {key, key_enter}},
-        {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, {key, key_enter}},
-        {"Esc", SDLK_ESCAPE, KMOD_NONE, {key, key_esc}},
-        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {key, KeyCode::ascii(8)}},
-        {"Tab", SDLK_TAB, KMOD_NONE, {key, KeyCode::ascii(9)}},
-        {"Ctrl+A", SDLK_a, KMOD_LCTRL, {key, KeyCode::ascii(1)}},
-        {"Ctrl+Z", SDLK_z, KMOD_RCTRL | KMOD_SHIFT, {key, KeyCode::ascii(26)}},
-        {"Up", SDLK_UP, KMOD_NONE, {key, key_up}},
-        {"Down", SDLK_DOWN, KMOD_NONE, {key, key_down}},
-        {"Left", SDLK_LEFT, KMOD_NONE, {key, key_left}},
-        {"Right", SDLK_RIGHT, KMOD_SHIFT, {key, key_right}},
-        {"Home", SDLK_HOME, KMOD_NONE, {key, KeyCode::extended('G')}},
-        {"End", SDLK_END, KMOD_NONE, {key, KeyCode::extended('O')}},
-        {"Page Up", SDLK_PAGEUP, KMOD_NONE, {key, KeyCode::extended('I')}},
-        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, {key, KeyCode::extended('Q')}},
-        {"Insert", SDLK_INSERT, KMOD_NONE, {key, KeyCode::extended('R')}},
-        {"Delete", SDLK_DELETE, KMOD_NONE, {key, KeyCode::extended('S')}},
-        {"F1", SDLK_F1, KMOD_NONE, {key, KeyCode::extended(';')}},
-        {"F10", SDLK_F10, KMOD_NONE, {key, KeyCode::extended('D')}},
-        {"keypad 8, Num Lock off", SDLK_KP_8, KMOD_NONE, {key, key_up}},
-        {"keypad 3, Num Lock off", SDLK_KP_3, KMOD_NONE, {key, KeyCode::extended('Q')}},
-        {"keypad 8, Num Lock on: text", SDLK_KP_8, KMOD_NUM, {none, {}}},
-        {"a: text", SDLK_a, KMOD_NONE, {none, {}}},
-        {"Shift+a: text", SDLK_a, KMOD_SHIFT, {none, {}}},
-        {"Ctrl+Alt+a (AltGr): text", SDLK_a, KMOD_CTRL | KMOD_ALT, {none, {}}},
-        {"F12", SDLK_F12, KMOD_NONE, {none, {}}},
-        {"Shift alone", SDLK_LSHIFT, KMOD_SHIFT, {none, {}}},
-        {"F11", SDLK_F11, KMOD_NONE, {fullscreen, {}}},
-        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {fullscreen, {}}},
-        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, {fullscreen, {}}},
-        {"Alt+M", SDLK_m, KMOD_LALT, {mute, {}}},
-        {"Alt+Shift+M", SDLK_m, KMOD_RALT | KMOD_SHIFT, {mute, {}}},
-        {"Ctrl+M: the game's 13", SDLK_m, KMOD_LCTRL, {key, KeyCode::ascii(13)}},
-        {"Ctrl+Alt+M (AltGr): text", SDLK_m, KMOD_CTRL | KMOD_ALT, {none, {}}},
-        {"Pause", SDLK_PAUSE, KMOD_NONE, {pause, {}}},
+        {"Enter", SDLK_RETURN, KMOD_NONE, key_enter},
+        {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, key_enter},
+        {"Esc", SDLK_ESCAPE, KMOD_NONE, key_esc},
+        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, KeyCode::ascii(8)},
+        {"Tab", SDLK_TAB, KMOD_NONE, KeyCode::ascii(9)},
+        {"Ctrl+A", SDLK_a, KMOD_LCTRL, KeyCode::ascii(1)},
+        {"Ctrl+Z", SDLK_z, KMOD_RCTRL | KMOD_SHIFT, KeyCode::ascii(26)},
+        {"Ctrl+M: the game's 13", SDLK_m, KMOD_LCTRL, KeyCode::ascii(13)},
+        {"Up", SDLK_UP, KMOD_NONE, key_up},
+        {"Down", SDLK_DOWN, KMOD_NONE, key_down},
+        {"Left", SDLK_LEFT, KMOD_NONE, key_left},
+        {"Right", SDLK_RIGHT, KMOD_SHIFT, key_right},
+        {"Home", SDLK_HOME, KMOD_NONE, KeyCode::extended('G')},
+        {"End", SDLK_END, KMOD_NONE, KeyCode::extended('O')},
+        {"Page Up", SDLK_PAGEUP, KMOD_NONE, KeyCode::extended('I')},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, KeyCode::extended('Q')},
+        {"Insert", SDLK_INSERT, KMOD_NONE, KeyCode::extended('R')},
+        {"Delete", SDLK_DELETE, KMOD_NONE, KeyCode::extended('S')},
+        {"F1", SDLK_F1, KMOD_NONE, KeyCode::extended(';')},
+        {"F10", SDLK_F10, KMOD_NONE, KeyCode::extended('D')},
+        {"keypad 8, Num Lock off", SDLK_KP_8, KMOD_NONE, key_up},
+        {"keypad 3, Num Lock off", SDLK_KP_3, KMOD_NONE, KeyCode::extended('Q')},
+        {"keypad 8, Num Lock on: text", SDLK_KP_8, KMOD_NUM, std::nullopt},
+        {"a: text", SDLK_a, KMOD_NONE, std::nullopt},
+        {"Shift+a: text", SDLK_a, KMOD_SHIFT, std::nullopt},
+        {"Ctrl+Alt+a (AltGr): text", SDLK_a, KMOD_CTRL | KMOD_ALT, std::nullopt},
+        {"F12", SDLK_F12, KMOD_NONE, std::nullopt},
     };
     for (const Case& c : cases) {
         KeyTranslator translator;
-        EXPECT_EQ(translator.key_down(c.sym, c.mod, false), c.expected) << c.what;
+        EXPECT_EQ(translator.key_down(c.sym, c.mod), c.expected) << c.what;
     }
 }
 
-TEST(SdlKeymap, HeldHostKeysActOnceButHeldGameKeysRepeat) {
-    KeyTranslator translator;
-    EXPECT_EQ(translator.key_down(SDLK_F11, KMOD_NONE, true).kind, none);
-    EXPECT_EQ(translator.key_down(SDLK_RETURN, KMOD_ALT, true).kind, none);
-    EXPECT_EQ(translator.key_down(SDLK_m, KMOD_ALT, true).kind, none);
-    EXPECT_EQ(translator.key_down(SDLK_PAUSE, KMOD_NONE, true).kind, none);
-    EXPECT_EQ(translator.key_down(SDLK_LEFT, KMOD_NONE, true), (KeyAction{key, key_left}));
+SDL_KeyboardEvent keyboard(SDL_Keycode sym, Uint16 mod, Uint32 type = SDL_KEYDOWN) {
+    SDL_KeyboardEvent event{};
+    event.type = type;
+    event.keysym.sym = sym;
+    event.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.keysym.mod = mod;
+    return event;
+}
+
+// The desktop's keys as a real keyboard sends them, through the host's table.
+TEST(SdlKeymap, TheHostsKeysAndTheModifiersAlone) {
+    using Kind = PauseEvent::Kind;
+    const struct {
+        const char* what;
+        SDL_Keycode sym;
+        Uint16 mod;
+        Kind kind;
+        HostAction action;
+    } cases[] = {
+        {"left Alt alone", SDLK_LALT, KMOD_LALT, Kind::modifier_down, HostAction::none},
+        {"AltGr alone", SDLK_RALT, KMOD_RALT, Kind::modifier_down, HostAction::none},
+        {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, Kind::modifier_down, HostAction::none},
+        {"Ctrl alone", SDLK_RCTRL, KMOD_RCTRL, Kind::modifier_down, HostAction::none},
+        {"the system key alone", SDLK_LGUI, KMOD_LGUI, Kind::modifier_down, HostAction::none},
+        {"Caps Lock", SDLK_CAPSLOCK, KMOD_NONE, Kind::modifier_down, HostAction::none},
+        {"F11", SDLK_F11, KMOD_NONE, Kind::key_down, HostAction::fullscreen},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, Kind::key_down, HostAction::fullscreen},
+        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, Kind::key_down,
+         HostAction::fullscreen},
+        {"Pause", SDLK_PAUSE, KMOD_NONE, Kind::key_down, HostAction::pause},
+        {"Alt+P", SDLK_p, KMOD_LALT, Kind::key_down, HostAction::pause},
+        {"Alt+M", SDLK_m, KMOD_LALT, Kind::key_down, HostAction::mute},
+        {"Alt+Shift+M", SDLK_m, KMOD_RALT | KMOD_SHIFT, Kind::key_down, HostAction::mute},
+        {"Ctrl+Alt+M (AltGr)", SDLK_m, KMOD_CTRL | KMOD_ALT, Kind::key_down, HostAction::none},
+        {"Super+M", SDLK_m, KMOD_LGUI | KMOD_LALT, Kind::key_down, HostAction::none},
+        {"F12", SDLK_F12, KMOD_NONE, Kind::key_down, HostAction::screenshot},
+        {"Enter", SDLK_RETURN, KMOD_NONE, Kind::key_down, HostAction::none},
+        {"M", SDLK_m, KMOD_NONE, Kind::key_down, HostAction::none},
+    };
+    for (const auto& c : cases) {
+        const PauseEvent e = pause_event(keyboard(c.sym, c.mod));
+        EXPECT_EQ(e.kind, c.kind) << c.what;
+        EXPECT_EQ(host_action(e.key, e.mods, true), c.action) << c.what;
+    }
+    const PauseEvent down = pause_event(keyboard(SDLK_p, KMOD_LALT));
+    const PauseEvent up = pause_event(keyboard(SDLK_p, KMOD_NONE, SDL_KEYUP));
+    EXPECT_EQ(up.kind, PauseEvent::Kind::key_up);
+    EXPECT_EQ(up.code, down.code);
 }
 
 TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
@@ -79,17 +108,15 @@ TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
     EXPECT_TRUE(translator.text_input("\x7f").empty());
 }
 
-TEST(SdlKeymap, CtrlLetterAndTheMuteKeyAreNotAlsoTypedAsText) {
+TEST(SdlKeymap, CtrlLetterAndASwallowedPressAreNotAlsoTypedAsText) {
     KeyTranslator translator;
-    translator.key_down(SDLK_c, KMOD_LCTRL, false);
+    translator.key_down(SDLK_c, KMOD_LCTRL);
     EXPECT_TRUE(translator.text_input("c").empty());
-    translator.key_down(SDLK_m, KMOD_LALT, false);
-    EXPECT_TRUE(translator.text_input("m").empty());
-    translator.key_down(SDLK_m, KMOD_LALT, true);
+    translator.swallow_text();
     EXPECT_TRUE(translator.text_input("m").empty());
     // The next press types as usual, whether or not a text event followed the last one.
-    translator.key_down(SDLK_c, KMOD_LCTRL, false);
-    translator.key_down(SDLK_d, KMOD_NONE, false);
+    translator.key_down(SDLK_c, KMOD_LCTRL);
+    translator.key_down(SDLK_d, KMOD_NONE);
     EXPECT_EQ(translator.text_input("d"), std::vector<KeyCode>{KeyCode::ascii('d')});
 }
 

@@ -1,5 +1,6 @@
-// Writes the desktop icon: the car as the race draws it, at 32, 64, 128 and 256 pixels
-// square, as <folder>/<n>x<n>/apps/roadrumbler.png. The field around the car is transparent.
+// Writes the icons, the car as the race draws it: at 32, 64, 128 and 256 pixels for the
+// desktop, 192 and 512 for the browser edition, each n pixels square as
+// <folder>/<n>x<n>/apps/roadrumbler.png. The field around the car is transparent.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -7,18 +8,18 @@
 #include <string>
 
 #include "desktop/car_icon.hpp"
-#include "png_file.hpp"
+#include "desktop/png_file.hpp"
 
 namespace {
 
 // The car scaled nearest-neighbour into an n-pixel square, centred. A whole factor when it
 // fits, so the larger icons keep crisp pixels; the smallest one is shrunk to fit.
-rr::tools::Image icon(const rr::RgbaImage& car, int n) {
+rr::Image icon(const rr::RgbaImage& car, int n) {
     const int side = std::max(car.width, car.height);
     const int size = n >= side ? n / side * side : n;
     const int drawn_w = car.width * size / side, drawn_h = car.height * size / side;
     const int left = (n - drawn_w) / 2, top = (n - drawn_h) / 2;
-    rr::tools::Image image{n, n, true, std::vector<std::uint8_t>(4 * n * n, 0)};
+    rr::Image image{n, n, true, std::vector<std::uint8_t>(4 * n * n, 0)};
     for (int y = 0; y < drawn_h; ++y)
         for (int x = 0; x < drawn_w; ++x) {
             const std::uint8_t* from =
@@ -37,11 +38,11 @@ int main(int argc, char** argv) {
     }
     try {
         const rr::RgbaImage car = rr::car_icon();
-        for (const int n : {32, 64, 128, 256}) {
+        for (const int n : {32, 64, 128, 192, 256, 512}) {
             const std::string square = std::to_string(n) + "x" + std::to_string(n);
             const std::filesystem::path folder = std::filesystem::path(argv[1]) / square / "apps";
             std::filesystem::create_directories(folder);
-            rr::tools::write_png(folder / "roadrumbler.png", icon(car, n));
+            rr::write_png(folder / "roadrumbler.png", icon(car, n));
         }
         return 0;
     } catch (const std::exception& e) {

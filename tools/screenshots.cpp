@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/screen_image.hpp"
 #include "headless_game.hpp"
-#include "screen_image.hpp"
 
 namespace {
 
@@ -133,7 +133,7 @@ class Tour {
         if (!taken(name)) save(name);
     }
     void save(const std::string& name) {
-        tools::write_png(folder_ / (name + ".png"), tools::screen_image(game_.m.screen()));
+        write_png(folder_ / (name + ".png"), screen_image(game_.m.screen()));
         taken_.push_back(name);
     }
 

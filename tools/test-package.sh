@@ -2,7 +2,8 @@
 # Builds the Debian package as the README says, holds it to lintian (no error, no warning),
 # unpacks it into a scratch root and checks what it holds: the files, the manual page's
 # compression, the desktop entry and the AppStream data, the libraries it depends on, and
-# the game answering --version and --records from /usr/games with no display.
+# the game answering --version and --records from /usr/games with no display. First it
+# makes sure that a package depending on nothing cannot be made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,6 +18,29 @@ fail() {
     exit 1
 }
 rm -f build-deb/*.deb
+
+# Without the tools that find its dependencies, the package is refused at configure time
+# with one line naming what to install: here a PATH that lacks them.
+bare=$(mktemp -d)
+trap 'rm -rf "$bare"' EXIT
+mkdir "$bare/bin"
+for tool in /usr/local/bin/* /usr/bin/*; do
+    case ${tool##*/} in dpkg-shlibdeps | file) ;; *) ln -sf "$tool" "$bare/bin/" ;; esac
+done
+status=0
+PATH=$bare/bin cmake -S . -B "$bare/build" -DROADRUMBLER_TESTS=OFF -DROADRUMBLER_DEBIAN_PACKAGE=ON \
+    >"$bare/configure.log" 2>&1 || status=$?
+((status != 0)) || fail "configured the package without dpkg-shlibdeps and file"
+grep -q 'The Debian package needs dpkg-dev file: install them with tools/deps.sh deb' \
+    "$bare/configure.log" || fail "configure without the tools said: $(cat "$bare/configure.log")"
+
+# A dpkg-shlibdeps that finds nothing must not give a package that depends on nothing.
+printf '#!/bin/sh\nexit 0\n' >"$bare/bin/dpkg-shlibdeps"
+chmod +x "$bare/bin/dpkg-shlibdeps"
+(cd build-deb && PATH=$bare/bin:$PATH cpack -G DEB) >build-deb/cpack.log 2>&1 &&
+    fail "cpack made a package with a dpkg-shlibdeps that found nothing"
+grep -q 'depends on nothing' build-deb/cpack.log || fail "cpack said: $(cat build-deb/cpack.log)"
+[[ ! -e $deb ]] || fail "cpack left $deb depending on nothing"
 (cd build-deb && cpack -G DEB) >build-deb/cpack.log 2>&1 || fail "cpack: $(cat build-deb/cpack.log)"
 [[ -f $deb ]] || fail "cpack made no $deb"
 
@@ -27,7 +51,7 @@ grep -v 'running with root privileges' <<<"$report" || true
 ((status == 0)) || fail "lintian found errors or warnings"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$root" "$bare"' EXIT
 dpkg -x "$deb" "$root"
 
 expected="usr/games/roadrumbler

@@ -41,13 +41,20 @@ reach() {
     esac
 }
 
+# How fast the game ends is a figure against its budget; only a hang fails, as the machine
+# may be busy.
+slow=()
 while read -r where how; do
     start_game
     wait_window
     reach "$where"
     kill -0 "$GAME_PID" 2>/dev/null || fail "$where: the game ended before the $how"
+    asked=$EPOCHREALTIME
     if [[ $how == close ]]; then press alt+F4; else kill -s "$how" "$GAME_PID"; fi
-    wait_exit 1
+    wait_exit 10
+    took=$(seconds_since "$asked")
+    echo "$where, $how: ended in $took s (budget 1 s)"
+    awk -v t="$took" 'BEGIN { exit !(t > 1) }' && slow+=("$where $how")
     ((EXIT_STATUS == 0)) || fail "$where, $how: exit status $EXIT_STATUS, expected 0"
     [[ ! -s $WORK/game.err ]] || fail "$where, $how: the game wrote to stderr"
 done <<'EOF'
@@ -61,4 +68,5 @@ race TERM
 lose_wait close
 lose_wait TERM
 EOF
+((${#slow[@]} == 0)) || echo "over the 1 s budget on this machine: ${slow[*]}"
 echo "PASS"

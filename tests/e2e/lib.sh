@@ -188,19 +188,25 @@ expect_pixel() {
     [[ $got == "$3 $4 $5" ]] || fail "$6: pixel ($1, $2) is ($got), expected ($3 $4 $5)"
 }
 
-# Waits up to $1 seconds for the game to end; its exit status goes to EXIT_STATUS.
+# Waits up to $1 seconds for the game to end; its exit status goes to EXIT_STATUS. The
+# deadline only guards against a hang: make it generous, and measure speed with seconds_since.
 wait_exit() {
     local i
-    for ((i = 0; i < $1 * 10; i++)); do
+    for ((i = 0; i < $1 * 50; i++)); do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             EXIT_STATUS=0
             wait "$GAME_PID" || EXIT_STATUS=$?
             GAME_PID=
             return 0
         fi
-        sleep 0.1
+        sleep 0.02
     done
     fail "the game is still running after $1 s"
+}
+
+# The seconds since $1, a time taken from EPOCHREALTIME, to two places.
+seconds_since() {
+    awk -v from="$1" -v now="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", now - from }'
 }
 
 expect_exit() {

@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
+#include "desktop/png_file.hpp"
+#include "desktop/screen_image.hpp"
 #include "game/game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
-#include "png_file.hpp"
 #include "race/race.hpp"
-#include "screen_image.hpp"
 
 namespace rr::tools {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "png_file.hpp"
-#include "screen_image.hpp"
+#include "desktop/png_file.hpp"
+#include "desktop/screen_image.hpp"
 
 namespace rr::tools {
 namespace {

@@ -11,18 +11,18 @@
 #include <fstream>
 #include <string>
 
+#include "desktop/screen_image.hpp"
 #include "game/game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/font.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
-#include "screen_image.hpp"
 #include "screens/flow.hpp"
 
 namespace {
 
 bool write_rgb(const rr::Screen& screen, const std::filesystem::path& path) {
-    const rr::tools::Image image = rr::tools::screen_image(screen);
+    const rr::Image image = rr::screen_image(screen);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(image.pixels.data()),
               static_cast<std::streamsize>(image.pixels.size()));

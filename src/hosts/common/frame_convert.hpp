@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "machine/screen.hpp"
@@ -14,6 +15,12 @@ namespace rr {
 constexpr std::uint8_t eight_bit(std::uint8_t six) {
     return static_cast<std::uint8_t>((six << 2) | (six >> 4));
 }
+
+// The 16 attributes' pixels, 0xAARRGGBB: as an ARGB8888 texture or surface holds them.
+std::array<std::uint32_t, 16> argb_palette(const Palette& palette);
+// The 16 attributes' pixels as R, G, B and A bytes in memory (a canvas's ImageData), which a
+// little-endian machine reads as 0xAABBGGRR.
+std::array<std::uint32_t, 16> rgba_bytes_palette(const Palette& palette);
 
 // Converts the whole screen, row by row, into `out`, whose rows start `out_pitch` pixels
 // apart (at least screen_width); what lies between the rows is left alone. Takes the SSSE3

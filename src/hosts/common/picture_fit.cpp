@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "machine/font.hpp"
+#include "hosts/common/notice_label.hpp"
 
 namespace rr {
 
@@ -41,20 +41,7 @@ std::vector<Box> paused_label(const Box& box) {
     const int x0 = box.x + (box.w - static_cast<int>(word.size()) * 8 * size) / 2;
     const int y0 = box.y + (box.h - 16 * size) / 2;
     std::vector<Box> boxes;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const auto& glyph = font_glyphs[static_cast<unsigned char>(word[i])];
-        for (int v = 0; v < 16; ++v)
-            for (int u = 0; u < 8;) {
-                if (!(glyph[v] & (0x80 >> u))) {
-                    ++u;
-                    continue;
-                }
-                const int first = u;
-                while (u < 8 && (glyph[v] & (0x80 >> u))) ++u;
-                boxes.push_back({x0 + (static_cast<int>(i) * 8 + first) * size, y0 + v * size,
-                                 (u - first) * size, size});
-            }
-    }
+    text_boxes(word, x0, y0, size, boxes);
     return boxes;
 }
 

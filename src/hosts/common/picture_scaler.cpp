@@ -72,14 +72,6 @@ void mix_columns(const std::uint32_t* a, const std::uint32_t* b, const std::uint
 
 } // namespace
 
-std::array<std::uint32_t, 16> argb_palette(const Palette& palette) {
-    std::array<std::uint32_t, 16> argb{};
-    for (std::size_t i = 0; i < argb.size(); ++i)
-        argb[i] = 0xFF000000u | std::uint32_t{eight_bit(palette[i].r)} << 16 |
-                  std::uint32_t{eight_bit(palette[i].g)} << 8 | eight_bit(palette[i].b);
-    return argb;
-}
-
 // Linear filtering samples the enlarged picture at each output pixel's centre, between the
 // two nearest enlarged pixels; those are one source pixel, or two neighbours.
 std::vector<PictureScaler::Tap> PictureScaler::taps(int out, int in, int factor) {

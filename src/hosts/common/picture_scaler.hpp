@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/common/frame_convert.hpp"
 #include "hosts/common/picture_fit.hpp"
 #include "machine/screen.hpp"
 
 namespace rr {
-
-// 0xAARRGGBB, opaque, for each of the 16 attributes, as the display shows them.
-std::array<std::uint32_t, 16> argb_palette(const Palette& palette);
 
 // Draws the picture into 32-bit pixels of the output's size in software, as fit_picture
 // places it: the same picture that enlarging by the whole factor and then filtering down

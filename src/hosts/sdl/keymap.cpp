@@ -6,10 +6,6 @@ namespace rr {
 
 namespace {
 
-KeyAction key(KeyCode code) {
-    return {KeyAction::Kind::key, code};
-}
-
 std::optional<KeyCode> control_key(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_RETURN:
@@ -18,9 +14,9 @@ std::optional<KeyCode> control_key(SDL_Keycode sym) {
     case SDLK_ESCAPE:
         return key_esc;
     case SDLK_BACKSPACE:
-        return KeyCode::ascii(8);
+        return key_backspace;
     case SDLK_TAB:
-        return KeyCode::ascii(9);
+        return key_tab;
     case SDLK_UP:
         return key_up;
     case SDLK_DOWN:
@@ -30,22 +26,21 @@ std::optional<KeyCode> control_key(SDL_Keycode sym) {
     case SDLK_RIGHT:
         return key_right;
     case SDLK_HOME:
-        return KeyCode::extended('G');
+        return key_home;
     case SDLK_END:
-        return KeyCode::extended('O');
+        return key_end;
     case SDLK_PAGEUP:
-        return KeyCode::extended('I');
+        return key_page_up;
     case SDLK_PAGEDOWN:
-        return KeyCode::extended('Q');
+        return key_page_down;
     case SDLK_INSERT:
-        return KeyCode::extended('R');
+        return key_insert;
     case SDLK_DELETE:
-        return KeyCode::extended('S');
+        return key_delete;
     default:
         break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10)
-        return KeyCode::extended(static_cast<char>(';' + (sym - SDLK_F1)));
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return key_function(1 + (sym - SDLK_F1));
     return std::nullopt;
 }
 
@@ -77,33 +72,75 @@ SDL_Keycode keypad_as_cursor_key(SDL_Keycode sym) {
     }
 }
 
+bool modifier(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TableKey table_key(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return TableKey::enter;
+    case SDLK_F11:
+        return TableKey::f11;
+    case SDLK_F12:
+        return TableKey::f12;
+    case SDLK_PAUSE:
+        return TableKey::pause;
+    case SDLK_p:
+        return TableKey::p;
+    case SDLK_m:
+        return TableKey::m;
+    default:
+        return TableKey::other;
+    }
+}
+
 } // namespace
 
-KeyAction KeyTranslator::key_down(SDL_Keycode sym, Uint16 mod, bool repeat) {
+PauseEvent pause_event(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    PauseEvent e{PauseEvent::Kind::key_up};
+    e.code = key.scancode;
+    if (event.type == SDL_KEYUP) return e;
+    if (modifier(key.sym)) {
+        e.kind = PauseEvent::Kind::modifier_down;
+        return e;
+    }
+    e.kind = PauseEvent::Kind::key_down;
+    e.key = table_key(key.sym);
+    e.mods = {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0,
+              (key.mod & KMOD_GUI) != 0};
+    e.repeat = event.repeat != 0;
+    return e;
+}
+
+std::optional<KeyCode> KeyTranslator::key_down(SDL_Keycode sym, Uint16 mod) {
     swallow_text_ = false;
     const bool alt = (mod & KMOD_ALT) != 0;
     const bool ctrl = (mod & KMOD_CTRL) != 0;
-    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
-        if (repeat) return {};
-        return {KeyAction::Kind::toggle_fullscreen, {}};
-    }
-    if (sym == SDLK_PAUSE) {
-        if (repeat) return {};
-        return {KeyAction::Kind::pause, {}};
-    }
-    // Alt+M, as Ctrl+M would be the game's 13; the game reads no Alt combination.
-    if (alt && !ctrl && sym == SDLK_m) {
-        swallow_text_ = true;
-        if (repeat) return {};
-        return {KeyAction::Kind::toggle_mute, {}};
-    }
     if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
         swallow_text_ = true;
-        return key(KeyCode::ascii(static_cast<char>(sym - SDLK_a + 1)));
+        return key_control(static_cast<char>(sym));
     }
     if ((mod & KMOD_NUM) == 0) sym = keypad_as_cursor_key(sym);
-    if (const auto code = control_key(sym)) return key(*code);
-    return {};
+    return control_key(sym);
 }
 
 std::vector<KeyCode> KeyTranslator::text_input(std::string_view utf8) {

@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "machine/screen.hpp"
 
 namespace rr {
 
-// What the window shows: the screen's attributes and palette as last presented, and whether
-// the game is paused (the picture dimmed, PAUSED over it).
+// What the window shows: the screen's attributes and palette as last presented, whether the
+// game is paused (the picture dimmed, PAUSED over it), and the host's notice over its foot.
 struct ShownFrame {
     std::array<std::uint8_t, screen_width * screen_height> pixels{};
     Palette palette{};
     bool blank = true; // nothing presented yet: black
     bool paused = false;
+    std::string notice; // none when empty
 };
 
 // Screen rows first..last, inclusive.
@@ -31,7 +33,7 @@ class PictureView {
     virtual ~PictureView() = default;
     // Shows `frame`, of which only the screen's rows in `changed` differ from the last show.
     virtual void show(const ShownFrame& frame, std::span<const RowSpan> changed) = 0;
-    // Shows all of `frame` afresh, after an expose, a resize or a pause.
+    // Shows all of `frame` afresh, after an expose, a resize, a pause or a notice.
     virtual void redraw(const ShownFrame& frame) = 0;
     // The renderer lost its textures.
     virtual void reset_device(const ShownFrame& frame) { redraw(frame); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/common/frame_convert.hpp"
+#include "hosts/common/notice_label.hpp"
 #include "hosts/common/picture_fit.hpp"
 
 namespace rr {
@@ -82,6 +83,17 @@ void RendererView::redraw(const ShownFrame& frame) {
     if (frame.paused) {
         SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
         for (const Box& b : paused_label(fit.box)) {
+            const SDL_Rect rect{b.x, b.y, b.w, b.h};
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+    }
+    if (!frame.notice.empty()) {
+        const NoticeLabel notice = notice_label(fit.box, frame.notice);
+        const SDL_Rect band{notice.band.x, notice.band.y, notice.band.w, notice.band.h};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &band);
+        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+        for (const Box& b : notice.ink) {
             const SDL_Rect rect{b.x, b.y, b.w, b.h};
             SDL_RenderFillRect(renderer_, &rect);
         }

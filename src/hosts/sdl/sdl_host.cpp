@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "hosts/common/frame_clock.hpp"
 #include "hosts/common/game_clock.hpp"
+#include "hosts/common/pause_policy.hpp"
 #include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
 #include "hosts/sdl/keymap.hpp"
@@ -32,19 +36,65 @@ struct SdlLibrary {
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+using Clock = std::chrono::steady_clock;
+using Kind = PauseEvent::Kind;
+
+// An SDL event in the pause policy's terms; nothing for the events it has no say in.
+std::optional<PauseEvent> pause_event_of(const SDL_Event& event, Uint32 stop_event) {
+    if (event.type == stop_event) return PauseEvent{Kind::suspend};
+    switch (event.type) {
+    case SDL_QUIT:
+        return PauseEvent{Kind::quit};
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return pause_event(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+        return PauseEvent{Kind::click};
+    case SDL_CONTROLLERBUTTONDOWN:
+        return PauseEvent{Kind::pad_down};
+    case SDL_CONTROLLERBUTTONUP:
+        return PauseEvent{Kind::pad_up};
+    case SDL_CONTROLLERDEVICEADDED:
+        return PauseEvent{Kind::pad_added};
+    case SDL_CONTROLLERDEVICEREMOVED:
+        return PauseEvent{Kind::pad_removed};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return PauseEvent{Kind::focus_lost};
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return PauseEvent{Kind::focus_gained};
+        // Not SDL_WINDOWEVENT_HIDDEN: SDL hides the window when it makes it again for OpenGL.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return PauseEvent{Kind::hidden};
+        case SDL_WINDOWEVENT_RESTORED:
+            return PauseEvent{Kind::shown};
+        default:
+            return std::nullopt;
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 // How long the mouse pointer stays over the window after it last moved.
 constexpr std::chrono::seconds pointer_shown_for{2};
+// How long a notice stays over the picture.
+constexpr std::chrono::seconds notice_shown_for{5};
 
 struct SdlHost::Parts {
-    explicit Parts(const HostOptions& o) : options(o), window(o) {
+    explicit Parts(const HostOptions& o)
+        : options(o), window(o), policy({o.autopause, true}), stop_event(SDL_RegisterEvents(1)) {
         audio.set_volume(options.volume, options.mute);
         shown_scale = window.scale();
     }
 
     HostOptions options;
     std::function<void(const HostOptions&)> options_changed;
+    std::function<void(const Screen&)> screenshot;
+    std::function<void()> stop;
     SdlLibrary library;
     SdlWindow window;
     SdlGamepads gamepads;
@@ -52,18 +102,22 @@ struct SdlHost::Parts {
     KeyTranslator translator;
     FrameClock frame_clock;
     GameClock clock;
-    int shown_scale = 0; // the window's whole factor as last reported or opened
-    bool pause_wanted = false;
-    std::chrono::steady_clock::time_point pointer_moved = std::chrono::steady_clock::now();
+    PausePolicy policy;
+    Uint32 stop_event;
+    bool stop_due = false;
+    const Screen* screen = nullptr; // the frame's screen, while next_frame runs
+    int shown_scale = 0;            // the window's whole factor as last reported or opened
+    Clock::time_point pointer_moved = Clock::now();
     bool pointer_shown = true;
+    std::optional<Clock::time_point> notice_until;
 
-    void pump(KeyBuffer& keys);
-    bool shared_event(const SDL_Event& event, std::chrono::steady_clock::time_point now);
+    void handle(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now);
+    void pass(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now);
+    void act(HostAction action);
     void handle_window_event(const SDL_WindowEvent& event);
-    void host_key(KeyAction::Kind kind);
     void changed();
-    void show_pointer(std::chrono::steady_clock::time_point now);
-    void hold();
+    void upkeep(Clock::time_point now);
+    void hold(KeyBuffer& keys);
 };
 
 SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
@@ -76,22 +130,23 @@ void SdlHost::Parts::changed() {
     if (options_changed) options_changed(options);
 }
 
-void SdlHost::Parts::host_key(KeyAction::Kind kind) {
-    switch (kind) {
-    case KeyAction::Kind::toggle_fullscreen:
+void SdlHost::Parts::act(HostAction action) {
+    switch (action) {
+    case HostAction::fullscreen:
         options.fullscreen = !window.fullscreen();
         window.set_fullscreen(options.fullscreen);
         changed();
         break;
-    case KeyAction::Kind::toggle_mute:
+    case HostAction::mute:
         options.mute = !options.mute;
         audio.set_volume(options.volume, options.mute);
         changed();
         break;
-    case KeyAction::Kind::pause:
-        pause_wanted = true;
+    case HostAction::screenshot:
+        if (screenshot && screen) screenshot(*screen);
         break;
-    default:
+    case HostAction::pause: // the policy has paused or gone on
+    case HostAction::none:
         break;
     }
 }
@@ -112,115 +167,97 @@ void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Without the focus no button release arrives: stop any D-pad repeat now.
         gamepads.release_all();
-        if (options.autopause) pause_wanted = true;
-        break;
-    // Not on SDL_WINDOWEVENT_HIDDEN: SDL hides the window when it makes it again for OpenGL.
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (options.autopause) pause_wanted = true;
         break;
     default:
         break;
     }
 }
 
-void SdlHost::Parts::show_pointer(std::chrono::steady_clock::time_point now) {
-    const bool shown = !window.fullscreen() && now - pointer_moved < pointer_shown_for;
-    if (shown == pointer_shown) return;
-    pointer_shown = shown;
-    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-}
-
-// The events handled alike whether the game runs or is paused; false for the others.
-bool SdlHost::Parts::shared_event(const SDL_Event& event,
-                                  std::chrono::steady_clock::time_point now) {
+// The event as it goes when the policy lets it pass: a key to the game, a controller's
+// event to the controllers, a window's to the window.
+void SdlHost::Parts::pass(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now) {
     switch (event.type) {
-    case SDL_QUIT:
-        throw QuitRequested{};
+    case SDL_KEYDOWN:
+        if (const auto key = translator.key_down(event.key.keysym.sym, event.key.keysym.mod))
+            keys.push(*key);
+        break;
     case SDL_WINDOWEVENT:
         handle_window_event(event.window);
-        return true;
-    case SDL_RENDER_DEVICE_RESET:
-        window.reset_device();
-        return true;
-    case SDL_MOUSEMOTION:
-        pointer_moved = now;
-        return true;
+        break;
     default:
-        return false;
+        if (const auto key = gamepads.handle(event, now)) keys.push(*key);
+        break;
     }
 }
 
-void SdlHost::Parts::pump(KeyBuffer& keys) {
-    const auto now = std::chrono::steady_clock::now();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (shared_event(event, now)) continue;
-        switch (event.type) {
-        case SDL_KEYDOWN: {
-            const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
-                                                         event.key.repeat != 0);
-            if (action.kind == KeyAction::Kind::key)
-                keys.push(action.key);
-            else
-                host_key(action.kind);
-            break;
-        }
-        case SDL_TEXTINPUT:
-            for (const KeyCode key : translator.text_input(event.text.text)) keys.push(key);
-            break;
-        default:
-            if (const auto key = gamepads.handle(event, now)) keys.push(*key);
-            break;
-        }
+// Every event, running or paused, goes through here.
+void SdlHost::Parts::handle(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now) {
+    switch (event.type) {
+    case SDL_TEXTINPUT:
+        for (const KeyCode key : translator.text_input(event.text.text)) keys.push(key);
+        return;
+    case SDL_RENDER_DEVICE_RESET:
+        window.reset_device();
+        return;
+    case SDL_MOUSEMOTION:
+        pointer_moved = now;
+        return;
+    default:
+        break;
     }
-    if (const auto key = gamepads.repeat(now)) keys.push(*key);
-    show_pointer(now);
+    const std::optional<PauseEvent> asked = pause_event_of(event, stop_event);
+    if (!asked) {
+        if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
+        return;
+    }
+    const PauseDecision decision = policy.decide(*asked);
+    if (decision.change == PauseDecision::Change::quit) throw QuitRequested{};
+    if (asked->kind == Kind::suspend) stop_due = true;
+    switch (decision.use) {
+    case PauseDecision::Use::pass:
+        pass(event, keys, now);
+        break;
+    case PauseDecision::Use::act:
+        act(decision.action);
+        [[fallthrough]];
+    case PauseDecision::Use::drop:
+        // Neither the key nor the text it types reaches the game.
+        if (asked->kind == Kind::key_down) translator.swallow_text();
+        break;
+    }
+}
+
+// The pointer hides when left at rest; a notice goes when its time is up.
+void SdlHost::Parts::upkeep(Clock::time_point now) {
+    const bool shown = !window.fullscreen() && now - pointer_moved < pointer_shown_for;
+    if (shown != pointer_shown) {
+        pointer_shown = shown;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (notice_until && now >= *notice_until) {
+        notice_until.reset();
+        window.show_notice({});
+    }
 }
 
 // Paused: time stands still for the game and the speaker is silent, the window shows the
-// picture dimmed, and the process sleeps on SDL's events until a key (which the game never
-// sees), a click or a controller's button resumes it. The host's own keys keep working.
-void SdlHost::Parts::hold() {
-    pause_wanted = false;
+// picture dimmed, and the process sleeps on SDL's events until the policy goes on.
+void SdlHost::Parts::hold(KeyBuffer& keys) {
     clock.pause();
     audio.pause(true);
     window.show_paused(true);
-    bool paused = true;
-    while (paused) {
+    while (policy.paused()) {
+        if (stop_due) {
+            stop_due = false;
+            if (stop) stop();
+        }
         SDL_Event event;
-        // The timeout wakes the loop to hide a pointer left at rest.
-        const bool got = SDL_WaitEventTimeout(&event, 500) != 0;
-        const auto now = std::chrono::steady_clock::now();
-        if (!got || shared_event(event, now)) {
-            show_pointer(now);
-            continue;
-        }
-        switch (event.type) {
-        case SDL_KEYDOWN: {
-            const KeyAction action = translator.key_down(event.key.keysym.sym, event.key.keysym.mod,
-                                                         event.key.repeat != 0);
-            if (action.kind == KeyAction::Kind::toggle_fullscreen ||
-                action.kind == KeyAction::Kind::toggle_mute) {
-                host_key(action.kind);
-            } else if (event.key.repeat == 0) {
-                translator.swallow_text();
-                paused = false;
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            translator.text_input(event.text.text);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONDOWN:
-            paused = false;
-            break;
-        default:
-            break;
-        }
-        show_pointer(now);
+        // The timeout wakes the loop to hide a pointer left at rest and end a notice.
+        const bool got = SDL_WaitEventTimeout(&event, 250) != 0;
+        const auto now = Clock::now();
+        if (got) handle(event, keys, now);
+        upkeep(now);
     }
-    pause_wanted = false;
     window.show_paused(false);
     audio.pause(false);
     clock.resume();
@@ -234,11 +271,44 @@ void SdlHost::on_options_changed(std::function<void(const HostOptions&)> changed
     parts_->options_changed = std::move(changed);
 }
 
+void SdlHost::on_screenshot(std::function<void(const Screen&)> save) {
+    parts_->screenshot = std::move(save);
+}
+
+void SdlHost::on_stop(std::function<void()> stop) {
+    parts_->stop = std::move(stop);
+}
+
+void SdlHost::notify(std::string_view text) {
+    std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
+    parts_->notice_until = Clock::now() + notice_shown_for;
+    parts_->window.show_notice(std::string(text));
+}
+
+void SdlHost::request_stop() {
+    SDL_Event event{};
+    event.type = parts_->stop_event;
+    SDL_PushEvent(&event);
+}
+
+void SdlHost::request_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    parts_->frame_clock.wait();
-    parts_->window.present(screen);
-    parts_->pump(keys);
-    if (parts_->pause_wanted) parts_->hold();
+    Parts& p = *parts_;
+    p.frame_clock.wait();
+    p.window.present(screen);
+    p.screen = &screen;
+    const auto now = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) p.handle(event, keys, now);
+    if (const auto key = p.gamepads.repeat(now)) keys.push(*key);
+    p.upkeep(now);
+    if (p.policy.paused()) p.hold(keys);
+    p.screen = nullptr;
 }
 
 double SdlHost::steady_seconds() {

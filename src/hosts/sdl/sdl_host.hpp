@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "hosts/sdl/host_options.hpp"
 #include "machine/host.hpp"
@@ -26,6 +27,20 @@ class SdlHost : public Host {
 
     // Called with the new options whenever the player changes one while playing.
     void on_options_changed(std::function<void(const HostOptions&)> changed);
+    // Called with the screen as the game drew it when the player asks for a screenshot.
+    void on_screenshot(std::function<void(const Screen&)> save);
+    // Called once the game is paused after request_stop(), to stop the process; when it
+    // returns the game stays paused.
+    void on_stop(std::function<void()> stop);
+
+    // Tells the player something on stderr and over the picture, for a few seconds; the
+    // game's screen is left as it is.
+    void notify(std::string_view text);
+
+    // From any thread: pause, then stop the process through on_stop.
+    void request_stop();
+    // From any thread: end the game as a closed window does.
+    void request_quit();
 
     void next_frame(const Screen& screen, KeyBuffer& keys) override;
     double steady_seconds() override;

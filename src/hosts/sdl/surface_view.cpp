@@ -1,5 +1,6 @@
 #include "hosts/sdl/surface_view.hpp"
 
+#include "hosts/common/notice_label.hpp"
 #include "hosts/common/picture_fit.hpp"
 
 namespace rr {
@@ -40,7 +41,7 @@ void SurfaceView::send(SDL_Surface* window_surface, std::span<const SDL_Rect> re
 void SurfaceView::show(const ShownFrame& frame, std::span<const RowSpan> changed) {
     SDL_Surface* surface = target();
     if (!surface) return;
-    if (frame.paused || !scaler_ || scaler_->out_w() != surface->w ||
+    if (frame.paused || !frame.notice.empty() || !scaler_ || scaler_->out_w() != surface->w ||
         scaler_->out_h() != surface->h)
         return redraw(frame);
     const std::array<std::uint32_t, 16> argb = argb_palette(frame.palette);
@@ -75,6 +76,16 @@ void SurfaceView::redraw(const ShownFrame& frame) {
     if (frame.paused) {
         const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
         for (const Box& b : paused_label(scaler_->fit().box)) {
+            const SDL_Rect rect{b.x, b.y, b.w, b.h};
+            SDL_FillRect(surface, &rect, white);
+        }
+    }
+    if (!frame.notice.empty()) {
+        const NoticeLabel notice = notice_label(scaler_->fit().box, frame.notice);
+        const SDL_Rect band{notice.band.x, notice.band.y, notice.band.w, notice.band.h};
+        SDL_FillRect(surface, &band, SDL_MapRGB(surface->format, 0, 0, 0));
+        const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+        for (const Box& b : notice.ink) {
             const SDL_Rect rect{b.x, b.y, b.w, b.h};
             SDL_FillRect(surface, &rect, white);
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "hosts/common/picture_fit.hpp"
 
@@ -91,6 +92,11 @@ void SdlWindow::reset_device() {
 
 void SdlWindow::show_paused(bool paused) {
     frame_.paused = paused;
+    redraw();
+}
+
+void SdlWindow::show_notice(std::string text) {
+    frame_.notice = std::move(text);
     redraw();
 }
 

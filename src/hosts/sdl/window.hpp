@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hosts/sdl/host_options.hpp"
@@ -34,6 +35,8 @@ class SdlWindow {
     void reset_device();
     // The shown picture dimmed with PAUSED over it, or as it is.
     void show_paused(bool paused);
+    // A line of text over the picture's foot; none when empty.
+    void show_notice(std::string text);
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
     // The largest whole factor of the picture that the window's size holds.

@@ -77,11 +77,7 @@ void WebHost::present(const Screen& screen) {
         return;
     std::memcpy(pixels_.data(), screen.data(), pixels_.size());
     palette_ = screen.palette();
-    // A canvas's ImageData is R, G, B, A bytes: on this little-endian machine 0xAABBGGRR.
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{eight_bit(palette_[i].b)} << 16 |
-                     std::uint32_t{eight_bit(palette_[i].g)} << 8 | eight_bit(palette_[i].r);
+    const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(palette_);
     for (std::size_t i = 0; i < pixels_.size(); ++i) rgba_[i] = colours[pixels_[i] & 15];
     rr_page_present(rgba_.data());
     shown_ = true;

@@ -8,30 +8,14 @@ namespace rr {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 24> named_keys = {{
-    {"Enter", key_enter},
-    {"Escape", key_esc},
-    {"Backspace", KeyCode::ascii(8)},
-    {"Tab", KeyCode::ascii(9)},
-    {"ArrowUp", key_up},
-    {"ArrowDown", key_down},
-    {"ArrowLeft", key_left},
-    {"ArrowRight", key_right},
-    {"Home", KeyCode::extended('G')},
-    {"End", KeyCode::extended('O')},
-    {"PageUp", KeyCode::extended('I')},
-    {"PageDown", KeyCode::extended('Q')},
-    {"Insert", KeyCode::extended('R')},
-    {"Delete", KeyCode::extended('S')},
-    {"F1", KeyCode::extended(';')},
-    {"F2", KeyCode::extended('<')},
-    {"F3", KeyCode::extended('=')},
-    {"F4", KeyCode::extended('>')},
-    {"F5", KeyCode::extended('?')},
-    {"F6", KeyCode::extended('@')},
-    {"F7", KeyCode::extended('A')},
-    {"F8", KeyCode::extended('B')},
-    {"F9", KeyCode::extended('C')},
-    {"F10", KeyCode::extended('D')},
+    {"Enter", key_enter},    {"Escape", key_esc},       {"Backspace", key_backspace},
+    {"Tab", key_tab},        {"ArrowUp", key_up},       {"ArrowDown", key_down},
+    {"ArrowLeft", key_left}, {"ArrowRight", key_right}, {"Home", key_home},
+    {"End", key_end},        {"PageUp", key_page_up},   {"PageDown", key_page_down},
+    {"Insert", key_insert},  {"Delete", key_delete},    {"F1", key_function(1)},
+    {"F2", key_function(2)}, {"F3", key_function(3)},   {"F4", key_function(4)},
+    {"F5", key_function(5)}, {"F6", key_function(6)},   {"F7", key_function(7)},
+    {"F8", key_function(8)}, {"F9", key_function(9)},   {"F10", key_function(10)},
 }};
 
 WebKeyAction game_key(KeyCode code, bool prevent_default = true) {
@@ -49,10 +33,9 @@ WebKeyAction translate_web_key(const WebKeyEvent& e) {
     if (e.key.size() == 1 && e.key[0] >= ' ' && e.key[0] <= '~') {
         const char c = e.key[0];
         if (!e.ctrl || e.alt) return game_key(KeyCode::ascii(c));
-        if (c >= 'a' && c <= 'z')
-            return game_key(KeyCode::ascii(static_cast<char>(c - 'a' + 1)), false);
+        if (c >= 'a' && c <= 'z') return game_key(key_control(c), false);
         if (c >= 'A' && c <= 'Z')
-            return game_key(KeyCode::ascii(static_cast<char>(c - 'A' + 1)), false);
+            return game_key(key_control(static_cast<char>(c - 'A' + 'a')), false);
         return {};
     }
     for (const auto& [name, code] : named_keys)

@@ -40,6 +40,7 @@ mergeInto(LibraryManager.library, {
   rr_page_present: function (rgba) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
     RRPage.screen().putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
   },
 
   rr_page_tone__deps: ['$RRPage'],

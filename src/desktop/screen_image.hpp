@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "desktop/png_file.hpp"
 #include "machine/screen.hpp"
-#include "png_file.hpp"
 
-namespace rr::tools {
+namespace rr {
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -16,4 +16,4 @@ Rgb8 to_rgb8(Rgb6 colour);
 // The whole screen through its palette, as an RGB picture.
 Image screen_image(const Screen& screen);
 
-} // namespace rr::tools
+} // namespace rr

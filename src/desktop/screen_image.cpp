@@ -1,8 +1,8 @@
-#include "screen_image.hpp"
+#include "desktop/screen_image.hpp"
 
 #include "hosts/common/frame_convert.hpp"
 
-namespace rr::tools {
+namespace rr {
 
 Rgb8 to_rgb8(Rgb6 colour) {
     return {eight_bit(colour.r), eight_bit(colour.g), eight_bit(colour.b)};
@@ -21,4 +21,4 @@ Image screen_image(const Screen& screen) {
     return image;
 }
 
-} // namespace rr::tools
+} // namespace rr

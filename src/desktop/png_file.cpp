@@ -1,11 +1,11 @@
-#include "png_file.hpp"
+#include "desktop/png_file.hpp"
 
 #include <png.h>
 
 #include <stdexcept>
 #include <string>
 
-namespace rr::tools {
+namespace rr {
 
 namespace {
 
@@ -52,4 +52,4 @@ Image read_png(const std::filesystem::path& path) {
     return image;
 }
 
-} // namespace rr::tools
+} // namespace rr

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace rr::tools {
+namespace rr {
 
 // An 8-bit picture, row by row: RGB, or RGBA when it has an alpha channel.
 struct Image {
@@ -23,4 +23,4 @@ void write_png(const std::filesystem::path& path, const Image& image);
 // std::runtime_error when it cannot.
 Image read_png(const std::filesystem::path& path);
 
-} // namespace rr::tools
+} // namespace rr

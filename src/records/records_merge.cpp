@@ -1,0 +1,28 @@
+#include "records/records_merge.hpp"
+
+#include <unordered_set>
+
+#include "records/records_text.hpp"
+
+namespace rr {
+
+RecordsImport records_to_import(std::string_view stored, std::string_view imported) {
+    std::unordered_set<std::string> kept;
+    for (const Record& record : parse_records(stored, [](std::size_t) {}))
+        kept.insert(record_line(record));
+    RecordsImport result;
+    // Only the last character of what is kept matters to what goes after it.
+    std::string_view tail = stored.empty() ? "" : stored.substr(stored.size() - 1);
+    for (const Record& record : parse_records(imported, [&](std::size_t) { ++result.damaged; })) {
+        if (!kept.insert(record_line(record)).second) {
+            ++result.duplicates;
+            continue;
+        }
+        result.appended += text_to_append(tail, record);
+        tail = "\n";
+        ++result.added;
+    }
+    return result;
+}
+
+} // namespace rr

@@ -1,0 +1,399 @@
+// The browser edition as a site: offline after one visit and a new build taking over, the
+// manifest and its icons, the messages of a page that cannot start or stops, the records
+// kept in the page when its storage is full, blocked, huge or damaged, and Export and
+// Import. Runs the system's headless Chromium on a site served on 127.0.0.1; with --shots
+// DIR it keeps a screenshot of each message there.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { parseArgs } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const { values: args } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    worker: { type: 'string' }, // the build's script that writes the service worker
+    template: { type: 'string' },
+    shots: { type: 'string' },
+  },
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+const budgets = [];
+
+async function waitFor(condition, ms) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
+  return false;
+}
+
+// The site's folder over HTTP; `missing` files answer 404, `replaced` ones other bytes, and
+// `delay` holds back the module. `down` answers nothing but 503.
+function serve() {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  };
+  const state = { root: args.site, missing: new Set(), replaced: {}, delay: 0, down: false };
+  const server = http.createServer((request, response) => {
+    if (state.down) return response.writeHead(503).end();
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    if (state.missing.has(name)) return response.writeHead(404).end();
+    fs.readFile(path.join(state.root, name), (error, data) => {
+      if (error) return response.writeHead(404).end();
+      if (name in state.replaced) data = state.replaced[name];
+      const send = () => {
+        response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
+        response.end(data);
+      };
+      if (name === 'roadrumbler.wasm' && state.delay) setTimeout(send, state.delay);
+      else send();
+    });
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () => resolve({ server, state, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// Counts the canvas's presents, and keeps the module's imports so that the test can make it
+// run out of memory.
+function instrument() {
+  window.__probe = { presents: 0, first: null, imports: null, persisted: 0 };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    if (window.__probe.presents++ === 0) window.__probe.first = performance.now();
+    return put.apply(this, a);
+  };
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = function (source, imports) {
+      window.__probe.imports = imports;
+      return original.call(this, source, imports);
+    };
+  }
+  if (navigator.storage) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => {
+      window.__probe.persisted++;
+      return persist();
+    };
+  }
+}
+
+// The page's line under the picture, and whether it shows inside the viewport.
+async function status(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('status');
+    const r = box.getBoundingClientRect();
+    return {
+      text: box.innerText, failure: box.className === 'failure', hidden: box.hidden,
+      inside: r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+    };
+  });
+}
+
+async function notes(page) {
+  return page.evaluate(() => {
+    const note = document.getElementById('records-note');
+    return note.hidden ? '' : note.textContent;
+  });
+}
+
+async function table(page) {
+  return page.evaluate(() => {
+    const records = document.getElementById('records');
+    return records.hidden ? null : records.textContent;
+  });
+}
+
+const firstFrame = (page) => waitFor(() => page.evaluate(() => window.__probe.presents > 0), 5000);
+
+const header = 'time\tdate\tspeed\thits';
+const race = (m, s, day) => `${m}:${String(s).padStart(2, '0')}.00\t2026-12-${String(day).padStart(2, '0')} 10:00:00\t9\t1`;
+const bound = 1 << 20;
+
+async function main() {
+  const { server, state, url } = await serve();
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100'],
+    defaultViewport: { width: 1400, height: 1100 },
+  });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'roadrumbler-site-'));
+  // Each case in a fresh profile: its own storage, caches and service workers.
+  async function fresh(setup) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const log = { errors: [], warnings: [] };
+    page.on('pageerror', (e) => log.errors.push(String(e)));
+    page.on('console', (m) => {
+      if (m.type() === 'error') log.errors.push(m.text());
+      if (['warn', 'warning'].includes(m.type())) log.warnings.push(m.text());
+    });
+    await page.evaluateOnNewDocument(instrument);
+    if (setup) await page.evaluateOnNewDocument(...setup);
+    return { context, page, log };
+  }
+  async function shot(page, name) {
+    if (args.shots) await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
+  }
+  try {
+    // Loading: the line shows until the first frame, then goes.
+    {
+      state.delay = 1500;
+      const { context, page, log } = await fresh();
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      await sleep(300);
+      const loading = await status(page);
+      state.delay = 0;
+      const shown = await firstFrame(page);
+      await sleep(100);
+      const after = await status(page);
+      check(loading.text === 'Loading ROADRUMBLER\u2026' && !loading.hidden && loading.inside && shown && after.hidden,
+        `a loading line until the first frame (${JSON.stringify(loading.text)}, then hidden: ${after.hidden})`);
+      check(log.errors.length === 0 && log.warnings.length === 0,
+        `a plain start says nothing in the console ${JSON.stringify(log)}`);
+
+      // The manifest, its icons and the favicon, as a browser installing the page reads them.
+      const found = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        const manifest = await (await fetch(link.href)).json();
+        const size = (src) => new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+          image.onerror = () => resolve('none');
+          image.src = new URL(src, link.href);
+        });
+        const icons = [];
+        for (const icon of manifest.icons) icons.push([icon.sizes, await size(icon.src)]);
+        return { manifest, icons, favicon: await size(document.querySelector('link[rel=icon]').href) };
+      });
+      const m = found.manifest;
+      check(m.name === 'ROADRUMBLER' && m.short_name === 'ROADRUMBLER' && ['fullscreen', 'standalone'].includes(m.display) &&
+        m.background_color === '#000000' && m.start_url === './' &&
+        JSON.stringify(found.icons) === JSON.stringify([['192x192', '192x192'], ['512x512', '512x512']]) &&
+        found.favicon === '32x32',
+        `the manifest, its icons and the favicon ${JSON.stringify({ display: m.display, icons: found.icons, favicon: found.favicon })}`);
+      await context.close();
+    }
+
+    // Offline after one visit; then a new build, served online, takes over at the next load.
+    {
+      const { context, page, log } = await fresh();
+      await page.goto(url, { waitUntil: 'load' });
+      const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return caches.keys();
+      });
+      await page.setOfflineMode(true);
+      state.down = true;
+      await page.reload({ waitUntil: 'load' });
+      const offline = (await firstFrame(page)) && (await status(page)).hidden;
+      await sleep(500);
+      const pixel = await page.evaluate(() =>
+        Array.from(document.getElementById('screen').getContext('2d').getImageData(257, 245, 1, 1).data.slice(0, 3)).join());
+      check(kept.length === 1 && offline && pixel === '85,255,255',
+        `offline, the reload plays: the title's menu, PLAY highlighted (caches ${JSON.stringify(kept)})`);
+      await shot(page, 'offline');
+
+      // The next build: another index.html, its worker written as the build writes it.
+      const next = path.join(work, 'next');
+      fs.cpSync(args.site, next, { recursive: true });
+      fs.appendFileSync(path.join(next, 'index.html'), '<!-- the next build -->\n');
+      execFileSync('cmake', [`-DSITE=${next}`, `-DTEMPLATE=${args.template}`, '-P', args.worker]);
+      state.root = next;
+      state.down = false;
+      await page.setOfflineMode(false);
+      const marked = () => page.evaluate(() => new XMLSerializer().serializeToString(document).includes('the next build'));
+      await page.reload({ waitUntil: 'load' });
+      const oldServed = !(await marked());
+      const replaced = await waitFor(async () => {
+        const names = await page.evaluate(() => caches.keys());
+        return names.length === 1 && names[0] !== kept[0];
+      }, 10000);
+      await page.reload({ waitUntil: 'load' });
+      const raw = await marked();
+      check(oldServed && replaced && raw && (await firstFrame(page)),
+        `a new build fills its own cache, drops the old one and is the page loaded next (${oldServed}, ${replaced}, ${raw})`);
+      check(log.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)).length === 0,
+        `no errors on the way ${JSON.stringify(log.errors)}`);
+      state.root = args.site;
+      await context.close();
+    }
+
+    // Failures that speak: each shows its message on the page and its detail in the console.
+    const damaged = fs.readFileSync(path.join(args.site, 'roadrumbler.wasm')).subarray(0, 5000);
+    const failuresTable = [
+      { name: 'missing-wasm', missing: 'roadrumbler.wasm', title: /^ROADRUMBLER could not start: roadrumbler\.wasm did not load/, advice: /tools\/web\.sh/ },
+      { name: 'damaged-wasm', replaced: { 'roadrumbler.wasm': damaged }, title: /^ROADRUMBLER could not start: roadrumbler\.wasm did not load, or is damaged/, advice: /tools\/web\.sh/ },
+      { name: 'missing-js', missing: 'roadrumbler.js', title: /^ROADRUMBLER could not start: roadrumbler\.js did not load/, advice: /tools\/web\.sh/ },
+      { name: 'disk', file: true, title: /^ROADRUMBLER could not start from a page opened from the disk/, advice: /tools\/web\.sh/ },
+      { name: 'out-of-memory', oom: true, title: /^ROADRUMBLER stopped: it ran out of memory/, advice: /clear the records/ },
+    ];
+    for (const f of failuresTable) {
+      state.missing = new Set(f.missing ? [f.missing] : []);
+      state.replaced = f.replaced || {};
+      const { context, page, log } = await fresh();
+      await page.goto(f.file ? `file://${path.join(args.site, 'index.html')}` : url, { waitUntil: 'load' });
+      if (f.oom) {
+        await firstFrame(page);
+        // The module asks for more memory than it may have, as a leak or a huge value would.
+        await page.evaluate(() => {
+          const grow = Object.values(window.__probe.imports.a).find((fn) =>
+            String(fn).includes('abortOnCannotGrowMemory'));
+          setTimeout(() => grow(1 << 30));
+        });
+      }
+      await waitFor(async () => (await status(page)).failure, 5000);
+      const s = await status(page);
+      const [title, advice] = s.text.split('\n');
+      check(s.failure && s.inside && f.title.test(title) && f.advice.test(advice) && /Reload/.test(s.text) &&
+        log.errors.some((e) => e.startsWith('roadrumbler: ')),
+        `${f.name}: "${title}" / "${advice}"; console: ${JSON.stringify(log.errors.find((e) => e.startsWith('roadrumbler: ')))}`);
+      await shot(page, `failure-${f.name}`);
+      await context.close();
+    }
+    state.missing = new Set();
+    state.replaced = {};
+
+    // Storage: whatever it holds or refuses, the game starts and the page says what became
+    // of the records.
+    const good = [race(1, 30, 1), race(0, 58, 2)];
+    const fill = (length) => {
+      const line = race(2, 10, 3) + '\n';
+      const text = header + '\n' + line.repeat(Math.floor((length - header.length - 1) / line.length));
+      return text + 'x'.repeat(length - text.length);
+    };
+    const storageCases = [
+      { name: 'none', stored: '', note: /^$/, shown: 0 },
+      {
+        name: 'damaged', stored: [header, good[0], '\uD800', good[1], ...Array(100000).fill('bad')].join('\n') + '\n',
+        note: /^100001 damaged lines of the stored records skipped/, shown: 2,
+        warnings: ['roadrumbler: local storage: records line 3 and 100000 more: damaged records skipped'],
+      },
+      { name: 'at the bound', stored: fill(bound), note: /^1 damaged line/, shown: 5, kept: bound },
+      { name: 'over the bound', stored: fill(bound + 1), note: /too large to read \(1\.0 MB\): they are kept aside/, shown: 0, aside: bound + 1 },
+      { name: 'huge', stored: 'x'.repeat(4_000_000), note: /too large to read \(3\.8 MB\): they are kept aside/, shown: 0, aside: 4_000_000 },
+      { name: 'blocked', blocked: true, note: /^The browser keeps nothing for this page/, shown: null },
+    ];
+    let plainStart = 0;
+    for (const c of storageCases) {
+      const setup = c.blocked
+        ? [() => Object.defineProperty(window, 'localStorage', {
+          get: () => { throw new DOMException('storage is turned off', 'SecurityError'); },
+        })]
+        : [(text) => { if (!sessionStorage.getItem('set')) { sessionStorage.setItem('set', 1); localStorage.setItem('roadrumbler.records', text); } }, c.stored];
+      const { context, page, log } = await fresh(setup);
+      await page.goto(url, { waitUntil: 'load' });
+      const shown = await firstFrame(page);
+      const ms = await page.evaluate(() => Math.round(window.__probe.first));
+      if (c.name === 'none') plainStart = ms;
+      const rows = await table(page);
+      const note = await notes(page);
+      const stored = c.blocked ? {} : await page.evaluate(() => ({
+        kept: (localStorage.getItem('roadrumbler.records') || '').length,
+        aside: (localStorage.getItem('roadrumbler.records.aside') || '').length,
+      }));
+      const rowCount = rows === null ? null : rows === 'no records yet\n' ? 0 : rows.trim().split('\n').length - 1;
+      check(shown && c.note.test(note) && rowCount === c.shown && log.errors.length === 0 &&
+        (!c.warnings || JSON.stringify(log.warnings) === JSON.stringify(c.warnings)) &&
+        (c.kept === undefined || stored.kept === c.kept) && (c.aside === undefined || (stored.aside === c.aside && stored.kept === 0)),
+        `${c.name}: the first frame at ${ms} ms; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify(log.warnings)}`);
+      if (c.name === 'damaged') {
+        budgets.push(['100,000 damaged lines at the start', `${ms - plainStart} ms (<= 100 ms)`]);
+        check(rows.includes('0:58.00') && rows.includes('1:30.00'), 'a lone surrogate swallows no line break: both good races shown');
+      }
+      await shot(page, `storage-${c.name.replace(/ /g, '-')}`);
+      await context.close();
+    }
+
+    // Export, then Import into an empty page; a second Import adds nothing; a save that
+    // fails says so.
+    {
+      const kept = [header, good[0], 'bad line', good[1], race(1, 2, 4)].join('\n') + '\n';
+      const { context, page, log } = await fresh([(text) => {
+        if (!sessionStorage.getItem('set')) { sessionStorage.setItem('set', 1); localStorage.setItem('roadrumbler.records', text); }
+      }, kept]);
+      await page.goto(url, { waitUntil: 'load' });
+      await firstFrame(page);
+      const downloads = path.join(work, 'downloads');
+      fs.mkdirSync(downloads);
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+      const tools = await page.evaluate(() => !document.getElementById('records-tools').hidden);
+      await page.click('#export');
+      const file = path.join(downloads, 'records.tsv');
+      await waitFor(() => fs.existsSync(file) && fs.statSync(file).size > 0, 5000);
+      const exported = fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
+      const expected = [header, good[0], good[1], race(1, 2, 4)].join('\n') + '\n';
+      check(tools && exported === expected, `Export downloads records.tsv as the desktop's file ${JSON.stringify(exported)}`);
+      const focus = await page.evaluate(() => document.activeElement === document.body);
+      check(focus, 'keys go back to the game after Export');
+
+      const importing = async (name, text) => {
+        const chosen = path.join(work, name);
+        fs.writeFileSync(chosen, text);
+        const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import')]);
+        await chooser.accept([chosen]);
+        await waitFor(async () => /Import|import/.test(await notes(page)), 3000);
+        await sleep(200);
+        return notes(page);
+      };
+      await page.evaluate(() => localStorage.removeItem('roadrumbler.records'));
+      let note = await importing('records.tsv', exported);
+      const restored = await page.evaluate(() => localStorage.getItem('roadrumbler.records'));
+      check(/Imported 3 races\.$/.test(note) && restored === expected && (await table(page)).includes('1:02.00'),
+        `Import into empty records: "${note}", the table shows them`);
+      note = await importing('again.tsv', exported + [race(0, 45, 5), 'junk', race(0, 45, 5)].join('\n'));
+      const merged = await page.evaluate(() => localStorage.getItem('roadrumbler.records'));
+      check(/Imported 1 race \(4 races kept already, 1 damaged line skipped\)\.$/.test(note) &&
+        merged === expected + race(0, 45, 5) + '\n', `Import merges: "${note}"`);
+      note = await importing('big.tsv', 'x'.repeat(3 * bound + 1));
+      check(/too large to be a records file: nothing imported/.test(note), `a file too large: "${note}"`);
+      await page.evaluate(() => {
+        Storage.prototype.setItem = () => { throw new DOMException('the quota is exceeded', 'QuotaExceededError'); };
+      });
+      note = await importing('new.tsv', race(0, 40, 6));
+      check(/Nothing imported: the browser's storage for this page is full\./.test(note), `storage full: "${note}"`);
+      await shot(page, 'storage-full');
+      check(await page.evaluate(() => window.__probe.persisted > 0), 'records kept ask for persistent storage');
+      check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+
+  // What a visit downloads, each file compressed as a server would send it, icons aside.
+  let total = 0;
+  const sizes = [];
+  for (const name of ['index.html', 'roadrumbler.js', 'roadrumbler.wasm', 'service_worker.js', 'manifest.webmanifest']) {
+    const size = zlib.gzipSync(fs.readFileSync(path.join(args.site, name)), { level: 9 }).length;
+    sizes.push(`${name} ${(size / 1024).toFixed(1)}`);
+    total += size;
+  }
+  check(total <= 100 * 1024, `the site is ${(total / 1024).toFixed(1)} KB compressed (${sizes.join(', ')})`);
+  budgets.push(['site, gzip -9, icons aside', `${(total / 1024).toFixed(1)} KB (<= 100 KB)`]);
+
+  console.log('\nbudget                             measured');
+  for (const [what, shown] of budgets) console.log(`${what.padEnd(35)}${shown}`);
+  if (failures) {
+    console.log(`\n${failures} failed`);
+    process.exit(1);
+  }
+  console.log('\nPASS');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
