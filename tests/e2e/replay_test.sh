@@ -6,7 +6,6 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-export XDG_DATA_HOME=$WORK/data
 replays=$XDG_DATA_HOME/roadrumbler/replays
 
 start_x
