@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,17 @@ TEST(HostKeys, TheTableAsThePlayerReadsIt) {
                                     "  Alt+M             sound off or on\n"
                                     "  F12               save the picture as a PNG screenshot\n");
     EXPECT_EQ(host_keys_text(false).find("F12"), std::string::npos);
+}
+
+// The player's documents name every one of the host's keys.
+TEST(HostKeys, TheManualPageAndTheReadmeNameEveryKey) {
+    for (const char* document : {"data/roadrumbler.6", "README.md"}) {
+        std::ifstream in(std::string(SOURCE_DIR) + "/" + document);
+        ASSERT_TRUE(in) << document;
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (const HostKey& key : host_keys())
+            EXPECT_NE(text.find(key.name), std::string::npos) << document << ": " << key.name;
+    }
 }
 
 } // namespace

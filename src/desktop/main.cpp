@@ -1,19 +1,23 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "desktop/car_icon.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
+#include "desktop/record_keeper.hpp"
 #include "desktop/replay_commands.hpp"
 #include "desktop/replay_files.hpp"
 #include "desktop/replay_keeper.hpp"
+#include "desktop/screenshot.hpp"
 #include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
+#include "desktop/window_icon.hpp"
 #include "game/game.hpp"
 #include "hosts/common/recording_host.hpp"
 #include "hosts/common/replay_file.hpp"
@@ -24,6 +28,10 @@
 #include "replays/replay_check.hpp"
 #include "screens/flow.hpp"
 
+#ifndef _WIN32
+#include "desktop/stop_signals.hpp"
+#endif
+
 namespace {
 
 // Runs the game until EXIT, a window close or a stop signal, each race recorded; gives the
@@ -33,11 +41,13 @@ int play(rr::SdlHost& host) {
     rr::RecordingHost recording(host);
     rr::Machine machine(recording);
     rr::Game game(machine);
-    rr::RaceRecorder recorder(recording, game, ROADRUMBLER_VERSION, rr::replay_keeper());
+    rr::RaceRecorder recorder(
+        recording, game, ROADRUMBLER_VERSION,
+        rr::replay_keeper(std::nullopt, std::nullopt,
+                          [&host](std::string_view text) { host.notify(text); }));
     game.on_win = [&recorder](const rr::WonRace& race) { recorder.won(race); };
     try {
-        const rr::RgbaImage icon = rr::car_icon();
-        host.set_icon(icon.width, icon.height, icon.rgba);
+        host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
         machine.set_screen_mode();
         rr::run_screens(rr::Next::title, game,
                         [&recorder](rr::Next next) { recorder.entering(next); });
@@ -70,6 +80,19 @@ int watch(rr::SdlHost& host, const rr::Replay& replay, const std::string& file) 
     }
 }
 
+// F12: the screen saved as a PNG, and the player told where, or why not.
+void save_screenshots(rr::SdlHost& host) {
+    host.on_screenshot([&host](const rr::Screen& screen) {
+        try {
+            const auto folder = rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"));
+            const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
+            host.notify("screenshot saved: " + file.string());
+        } catch (const std::exception& e) {
+            host.notify(std::string("the screenshot is not saved: ") + e.what());
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +114,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#ifndef _WIN32
+    // Before SDL starts threads of its own, which must leave these signals to it.
+    rr::StopSignals signals;
+#endif
     rr::SettingsKeeper settings(
         rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
 
@@ -103,7 +130,16 @@ int main(int argc, char** argv) {
     }
     host->on_options_changed(
         [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
+    save_screenshots(*host);
+#ifndef _WIN32
+    // Ctrl+Z pauses the game before the process stops, and a hang-up quits as a close does.
+    host->on_stop(rr::StopSignals::stop_now);
+    signals.watch([&host] { host->request_stop(); }, [&host] { host->request_quit(); });
+#endif
     const int status = replay ? watch(*host, *replay, line.replay) : play(*host);
+#ifndef _WIN32
+    signals.unwatch();
+#endif
     host.reset();
     settings.save();
     return status;

@@ -4,6 +4,7 @@
 
 #include "desktop/settings.hpp"
 #include "desktop/whole_number.hpp"
+#include "hosts/common/host_keys.hpp"
 
 namespace rr {
 
@@ -18,7 +19,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine line;
     CLI::App app("ROADRUMBLER, an arcade racing game: dodge the bricks for a hundred rows.",
                  "roadrumbler");
-    app.footer("The window, its scale, the volume and the mute are remembered between runs in\n"
+    app.footer("Keys while playing:\n" + host_keys_text(true) +
+               "\n"
+               "The window, its scale, the volume and the mute are remembered between runs in\n"
                "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default).\n"
                "The options above apply to this run only; what is changed while playing\n"
                "is remembered.");

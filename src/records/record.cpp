@@ -1,5 +1,6 @@
 #include "records/record.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,12 +35,17 @@ std::optional<std::pair<int, int>> parse_time(std::string_view text) {
     return std::pair{*minutes, *seconds * 100 + *hundredths};
 }
 
+// "YYYY-MM-DD HH:MM:SS", the year of four digits or more: a clock set past the year 9999
+// writes five, and its record must read back like any other.
 bool is_date(std::string_view text) {
-    constexpr std::string_view pattern = "dddd-dd-dd dd:dd:dd";
-    if (text.size() != pattern.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+    constexpr std::string_view pattern = "-dd-dd dd:dd:dd";
+    const std::size_t year = text.size() - std::min(text.size(), pattern.size());
+    if (year < 4 || year > 10) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(text.begin(), text.begin() + year, digit)) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = text[year + i];
+        if (pattern[i] == 'd' ? !digit(c) : c != pattern[i]) return false;
     }
     return true;
 }
@@ -57,11 +63,17 @@ bool is_file_name(std::string_view text) {
 } // namespace
 
 Record record_of(const WonRace& race, std::time_t won) {
+    // A time the calendar cannot tell, or one before the year 0, is written as the first
+    // date there is, so that whatever the clock says the record reads back.
     std::tm local{};
-    localtime_r(&won, &local);
+    if (localtime_r(&won, &local) == nullptr || local.tm_year < -1900) {
+        local = std::tm{};
+        local.tm_mday = 1;
+        local.tm_year = -1900;
+    }
     // Formatted by hand: the browser edition's strftime would bring 10 KB of script.
     char date[80];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+    std::snprintf(date, sizeof date, "%04lld-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900LL,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     // The seconds are already rounded to hundredths, as shown.
     return Record{static_cast<int>(race.minutes),

@@ -13,7 +13,7 @@ namespace rr {
 struct Record {
     int minutes = 0;
     int hundredths = 0; // the seconds of the last minute, in hundredths: 0 to 5999
-    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS"
+    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS", the year 4+ digits
     int speed = 0;
     int hits = 0;
     std::string replay = {}; // the file name of its replay, or empty
