@@ -56,11 +56,38 @@ TEST(Screenshot, AFolderThatCannotBeMadeThrowsAndLeavesNoFile) {
 }
 
 TEST(Screenshot, TheFolderIsThePicturesFolderOrElseTheRecords) {
-    EXPECT_EQ(screenshot_folder("/home/p/Bilder"), "/home/p/Bilder/roadrumbler");
+    test::ScratchFolder scratch;
+    const auto user_dirs = scratch.path / "user-dirs.dirs";
     const auto records_folder = records_path().parent_path();
-    EXPECT_EQ(screenshot_folder(nullptr), records_folder);
-    EXPECT_EQ(screenshot_folder(""), records_folder);
-    EXPECT_EQ(screenshot_folder("Pictures"), records_folder); // not absolute
+    const struct {
+        const char* what;
+        const char* pictures; // XDG_PICTURES_DIR
+        const char* file;     // user-dirs.dirs, or none
+        std::filesystem::path expected;
+    } cases[] = {
+        {"the variable", "/home/p/Bilder", nullptr, "/home/p/Bilder/roadrumbler"},
+        {"the variable over the file", "/v", "XDG_PICTURES_DIR=\"/f\"\n", "/v/roadrumbler"},
+        {"neither", nullptr, nullptr, records_folder},
+        {"an empty variable", "", nullptr, records_folder},
+        {"a relative variable", "Pictures", nullptr, records_folder},
+        {"the file, under $HOME", nullptr,
+         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/p/Bilder/roadrumbler"},
+        {"the file, absolute and indented", nullptr, "  XDG_PICTURES_DIR=\"/srv/pics\"\n",
+         "/srv/pics/roadrumbler"},
+        {"the file, the last line of the name", nullptr,
+         "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/b/roadrumbler"},
+        {"the file: $HOME alone is none", nullptr, "XDG_PICTURES_DIR=\"$HOME\"\n", records_folder},
+        {"the file: no closing quote", nullptr, "XDG_PICTURES_DIR=\"/a\n", records_folder},
+        {"the file: relative", nullptr, "XDG_PICTURES_DIR=\"Pictures\"\n", records_folder},
+        {"the file: commented out", nullptr, "#XDG_PICTURES_DIR=\"/a\"\n", records_folder},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(user_dirs);
+        if (c.file) std::ofstream(user_dirs) << c.file;
+        EXPECT_EQ(screenshot_folder(c.pictures, user_dirs, "/home/p"), c.expected) << c.what;
+    }
 }
 
 } // namespace

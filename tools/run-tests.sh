@@ -3,7 +3,8 @@
 # and screen tests, the end-to-end tests in a real window under Xvfb, then the unit and
 # screen tests again under the address and undefined-behaviour sanitizers, and last the
 # machine's operations and the replay reader under a fuzzer for a bounded time.
-# The browser edition is built and played in Chromium with the first tests.
+# The browser edition is built and played in Chromium with the first tests; the Windows and
+# 64-bit ARM builds are cross-built and tested under wine and qemu-user after the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -16,6 +17,10 @@ cmake --build build-test -j"$jobs"
 
 # The Debian package, built as the README says, held to lintian and unpacked.
 tools/test-package.sh
+
+# The other platforms: the Windows edition under wine, the 64-bit ARM package under qemu-user.
+tests/windows/wine_test.sh
+tests/arm64/qemu_test.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests

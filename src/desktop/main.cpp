@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
@@ -15,7 +16,6 @@
 #include "desktop/replay_files.hpp"
 #include "desktop/replay_keeper.hpp"
 #include "desktop/screenshot.hpp"
-#include "desktop/settings_file.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
 #include "game/game.hpp"
@@ -83,8 +83,13 @@ int watch(rr::SdlHost& host, const rr::Replay& replay, const std::string& file) 
 // F12: the screen saved as a PNG, and the player told where, or why not.
 void save_screenshots(rr::SdlHost& host) {
     host.on_screenshot([&host](const rr::Screen& screen) {
+        const char* home = std::getenv("HOME");
         try {
-            const auto folder = rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"));
+            const auto config = rr::config_folder();
+            const auto user_dirs =
+                config.empty() ? config : config.parent_path() / "user-dirs.dirs";
+            const auto folder =
+                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"), user_dirs, home);
             const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
             host.notify("screenshot saved: " + file.string());
         } catch (const std::exception& e) {
@@ -118,8 +123,7 @@ int main(int argc, char** argv) {
     // Before SDL starts threads of its own, which must leave these signals to it.
     rr::StopSignals signals;
 #endif
-    rr::SettingsKeeper settings(
-        rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
+    rr::SettingsKeeper settings(rr::config_folder(), line, std::cerr);
 
     std::unique_ptr<rr::SdlHost> host;
     try {
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     signals.unwatch();
 #endif
-    host.reset();
-    settings.save();
+    // Where the window was left is remembered with the rest.
+    settings.player_changed(host->options());
     return status;
 }

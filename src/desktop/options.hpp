@@ -1,8 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "hosts/common/settings.hpp"
 
 namespace rr {
 
@@ -17,15 +19,10 @@ struct CommandLine {
     std::string err;
     std::string replay;
 
-    // The remembered settings this run overrides, each where an option gives it.
-    std::optional<bool> fullscreen;
-    std::optional<int> scale;
-    std::optional<int> volume;
-    std::optional<bool> mute;
-
-    // This run's own.
-    bool integer_scale = false;
-    bool autopause = true;
+    // The settings this run takes over the settings file: the values of those in `given`,
+    // by their names in the file, in the order of the table.
+    Settings settings;
+    std::vector<std::string_view> given;
 };
 
 // Reads the arguments that follow the program's name. Prints nothing and opens nothing:

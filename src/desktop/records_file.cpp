@@ -1,18 +1,17 @@
 #include "desktop/records_file.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "desktop/folders.hpp"
 #include "records/records_text.hpp"
 
 namespace rr {
@@ -43,8 +42,7 @@ struct Descriptor {
     }
 };
 
-// The records file open and locked. Its system calls are all in this class and in
-// home_folder() below.
+// The records file open and locked. Its system calls are all in this class.
 class LockedFile {
   public:
     // Opens without waiting, so that a pipe or a device in the file's place is refused at
@@ -111,22 +109,12 @@ class LockedFile {
     off_t size_ = 0;
 };
 
-std::filesystem::path home_folder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/') return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir[0] == '/')
-        return user->pw_dir;
-    throw std::runtime_error("no home folder to keep the records in");
-}
-
 } // namespace
 
 std::filesystem::path records_path() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path base = data != nullptr && *data == '/'
-                                           ? std::filesystem::path(data)
-                                           : home_folder() / ".local" / "share";
-    return base / "roadrumbler" / "records.tsv";
+    const std::filesystem::path folder = data_folder();
+    if (folder.empty()) throw std::runtime_error("no home folder to keep the records in");
+    return folder / "records.tsv";
 }
 
 void append_record(const std::filesystem::path& file, const Record& record) {

@@ -1,15 +1,19 @@
 #include "desktop/replay_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <system_error>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "desktop/records_file.hpp"
 #include "hosts/common/replay_file.hpp"
@@ -36,13 +40,27 @@ const char* outcome_name(ReplayOutcome outcome) {
     return "abandoned";
 }
 
-void write_whole(int fd, const std::vector<std::uint8_t>& bytes,
-                 const std::filesystem::path& file) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw_errno("cannot write", file);
-        done += static_cast<std::size_t>(n);
+// Writes the bytes to a new file, flushed to the disk.
+void write_flushed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+#ifdef _WIN32
+    std::FILE* out = ::_wfopen(file.c_str(), L"wb");
+#else
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+#endif
+    if (out == nullptr) throw_errno("cannot write", file);
+    bool whole =
+        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+#ifdef _WIN32
+    whole = whole && ::_commit(::_fileno(out)) == 0;
+#else
+    whole = whole && ::fsync(::fileno(out)) == 0;
+#endif
+    const int error = errno;
+    if (std::fclose(out) != 0) whole = false;
+    if (!whole) {
+        std::filesystem::remove(file);
+        errno = error;
+        throw_errno("cannot write", file);
     }
 }
 
@@ -76,20 +94,12 @@ std::string save_replay(const std::filesystem::path& folder, const Replay& repla
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 
+    // A temporary name of this write's own, so that two games never share one.
     const std::filesystem::path temporary =
-        folder / (".new-" + std::to_string(::getpid()) + extension);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw_errno("cannot write", temporary);
-    try {
-        write_whole(fd, encode_replay(replay), temporary);
-        if (::fsync(fd) != 0) throw_errno("cannot write", temporary);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    ::close(fd);
-    // link() never replaces a file: two games keeping a race in the same second both keep it.
+        folder / (".new-" + std::to_string(std::random_device()()) + extension);
+    write_flushed(temporary, encode_replay(replay));
+    // A hard link never replaces a file: two games keeping a race in the same second both
+    // keep it.
     std::string name;
     for (int n = 1;; ++n) {
         char numbered[96];
@@ -100,15 +110,15 @@ std::string save_replay(const std::filesystem::path& folder, const Replay& repla
             std::snprintf(numbered, sizeof numbered, "%s-%d-%s%s", stamp, n,
                           outcome_name(replay.outcome), extension);
         name = numbered;
-        if (::link(temporary.c_str(), (folder / name).c_str()) == 0) break;
-        if (errno != EEXIST || n == 100) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
-            errno = error;
-            throw_errno("cannot write", folder / name);
+        std::error_code error;
+        std::filesystem::create_hard_link(temporary, folder / name, error);
+        if (!error) break;
+        if (error != std::errc::file_exists || n == 100) {
+            std::filesystem::remove(temporary);
+            throw std::system_error(error, "cannot write " + (folder / name).string());
         }
     }
-    ::unlink(temporary.c_str());
+    std::filesystem::remove(temporary);
     if (replay.outcome != ReplayOutcome::won) drop_old_replays(folder);
     return name;
 }

@@ -26,7 +26,7 @@ cpu_ticks() {
 
 start_x
 start_wm
-start_game
+start_game --scale 2 # the clock's cells where clock_cells reads them
 wait_window
 press Return
 press_times Down 6 # speed 1: no brick reaches the car for a long while

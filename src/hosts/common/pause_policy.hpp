@@ -34,6 +34,7 @@ struct PauseEvent {
 // What the host does with the event. `change` moves the game between running and paused
 // (or ends it); `use` says what becomes of the event itself: handled as usual (a key to the
 // game, a pad's event to the pads, a window's to the window), dropped, or the host `action`.
+// A key press dropped or acted on never reaches the game, nor does any text it types.
 struct PauseDecision {
     enum class Change { none, pause, resume, quit };
     enum class Use { pass, drop, act };
