@@ -67,6 +67,10 @@ const Row table[] = {
     {"a lone modifier is no key press, running", false, true, true, plain(Kind::modifier_down),
      dropped, false},
     {"a lone modifier never goes on", true, true, true, plain(Kind::modifier_down), dropped, true},
+    {"a volume or media key is the desktop's, running", false, true, true, plain(Kind::system_key),
+     dropped, false},
+    {"a volume or media key never goes on", true, true, true, plain(Kind::system_key), dropped,
+     true},
     {"a release passes, running", false, true, true, up(), passed, false},
     {"a release never goes on", true, true, true, up(), passed, true},
 

@@ -177,6 +177,13 @@ async function main() {
         for (const icon of manifest.icons) icons.push([icon.sizes, await size(icon.src)]);
         return { manifest, icons, favicon: await size(document.querySelector('link[rel=icon]').href) };
       });
+      // What Chromium itself finds wrong with the manifest, or in the way of installing (but
+      // the test's fresh profile, which is one of its incognito contexts).
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      const troubles = [...(await cdp.send('Page.getAppManifest')).errors,
+        ...(await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito')];
+      check(troubles.length === 0, `installable, the manifest without errors ${JSON.stringify(troubles)}`);
       const m = found.manifest;
       check(m.name === 'ROADRUMBLER' && m.short_name === 'ROADRUMBLER' && ['fullscreen', 'standalone'].includes(m.display) &&
         m.background_color === '#000000' && m.start_url === './' &&

@@ -12,6 +12,7 @@ struct PauseEvent {
         key_down,      // a key that is not a modifier, pressed or repeated by the system
         key_up,        // any key released
         modifier_down, // Shift, Ctrl, Alt, the system key or a lock key, alone
+        system_key,    // a key the desktop keeps for itself: volume, media, brightness
         focus_lost,
         focus_gained,
         hidden, // minimised, or the page hidden
