@@ -3,7 +3,8 @@
 # --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
 # the title screen pixel for pixel against the headless host's (the screenshot tool's), a
 # race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler. Prints how long each part took.
+# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
+# long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -46,6 +47,16 @@ for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_files_tests; do
     }
     echo "$suite: $(grep -E '^\[==========\]' "$WORK/$suite.log" | tail -1)"
 done
+# The replay corpus: the same outcomes and the same machine state as every other build.
+# Windows ends its lines with CR LF: the runner gives them as the other builds do.
+printf '#!/bin/bash\nset -o pipefail\nwine "$@" | tr -d "\\r"\n' >"$WORK/wine_lines"
+chmod +x "$WORK/wine_lines"
+bash tests/replays/check_corpus.sh build-windows/game/bin/replay_verifier.exe "$WORK/wine_lines" \
+    >"$WORK/replays.log" 2>&1 || {
+    cat "$WORK/replays.log" >&2
+    fail "the replay corpus under wine"
+}
+echo "replays: $(wc -l <"$WORK/replays.log") files of the corpus verified, as on the other builds"
 unit=$SECONDS
 
 got=$(wine "$game" --version | tr -d '\r')
@@ -99,5 +110,5 @@ got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
     fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
 printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
 
-echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests $((unit - booted)), the game $((SECONDS - unit))"
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), the game $((SECONDS - unit))"
 echo "PASS"
