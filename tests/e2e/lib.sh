@@ -16,6 +16,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The game keeps its settings in the test's own folder: the player's settings never change a
 # test, nor a test the player's.
 export XDG_CONFIG_HOME=$WORK/config
+# Its records and replays too.
+export XDG_DATA_HOME=$WORK/data
 CONVERT=$(command -v /usr/bin/convert || command -v convert)
 
 # Asks a process to stop, and makes it if it has not within three seconds.
