@@ -158,12 +158,10 @@ TEST(Replay, BytesThatAreNotAWholeReplayAreRefusedNamingTheProblem) {
         return "";
     };
     // Cut short anywhere.
-    for (std::size_t n = 0; n < file.size(); ++n) {
-        const std::string why =
-            refusal({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)});
-        ASSERT_NE(why, "") << n;
-    }
-    EXPECT_EQ(refusal({file.begin(), file.end() - 1}), "damaged replay: cut short");
+    for (std::size_t n = 0; n < file.size(); ++n)
+        ASSERT_EQ(refusal({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)}),
+                  n < 4 ? "not a replay: no replay header" : "damaged replay: cut short")
+            << n;
 
     std::vector<std::uint8_t> longer = file;
     longer.push_back(0);

@@ -78,6 +78,13 @@ class Reader {
         if (v > most) throw ReplayError(std::string("damaged replay: ") + what + " out of range");
         return static_cast<std::int64_t>(v);
     }
+    // A count of things at least a byte each: more than the bytes left means the file ends
+    // too soon.
+    std::int64_t count_of_bytes() {
+        const std::uint64_t v = varint();
+        if (v > left()) throw ReplayError("damaged replay: cut short");
+        return static_cast<std::int64_t>(v);
+    }
     std::int64_t signed_varint() {
         const std::uint64_t v = varint();
         return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
@@ -214,8 +221,7 @@ Replay decode_replay(std::span<const std::uint8_t> bytes) {
     const std::uint8_t sounding = checked(in.byte(), 1, "the speaker");
     if (sounding) s.sound_end = double_of(in.u64());
     s.steady_base = in.bounded(std::uint64_t{1} << 52, "the steady clock");
-    const auto game_state =
-        in.bytes(static_cast<std::size_t>(in.bounded(in.left(), "the game's state")));
+    const auto game_state = in.bytes(static_cast<std::size_t>(in.count_of_bytes()));
     r.game_state.assign(game_state.begin(), game_state.end());
 
     ReplayStream& st = r.stream;
@@ -225,7 +231,7 @@ Replay decode_replay(std::span<const std::uint8_t> bytes) {
     st.clock_reads = in.bounded(most_reads, "the clock's readings");
     if (st.clock_reads > 0) {
         st.first_tick = in.bounded(last_clock_tick, "a clock tick");
-        const std::int64_t changes = in.bounded(in.left(), "the clock's changes");
+        const std::int64_t changes = in.count_of_bytes();
         std::int64_t read = 0, tick = st.first_tick;
         for (std::int64_t i = 0; i < changes; ++i) {
             const std::uint64_t v = in.varint();
@@ -240,14 +246,15 @@ Replay decode_replay(std::span<const std::uint8_t> bytes) {
             st.tick_changes.push_back({read, tick});
         }
     }
-    const std::int64_t steady =
-        in.bounded(std::min<std::uint64_t>(most_reads, in.left()), "the steady readings");
+    const std::int64_t steady = in.count_of_bytes();
+    if (static_cast<std::uint64_t>(steady) > most_reads)
+        throw ReplayError("damaged replay: the steady readings out of range");
     std::int64_t units = s.steady_base;
     for (std::int64_t i = 0; i < steady; ++i) {
         units += in.bounded(std::uint64_t{1} << 32, "a steady reading");
         st.steady.push_back(units);
     }
-    const std::int64_t keys = in.bounded(in.left(), "the keys");
+    const std::int64_t keys = in.count_of_bytes();
     std::int64_t frame = 0;
     for (std::int64_t i = 0; i < keys; ++i) {
         const auto [key, delta] = in.key();
