@@ -95,13 +95,15 @@ expect_pixel 5 5 170 170 170 "the race's dashboard frame"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
+# A setting changed while playing is remembered.
+press alt+m
 press Up
 press Return
 wait_exit 30
 ((EXIT_STATUS == 0)) || fail "EXIT: status $EXIT_STATUS"
-grep -q '^fullscreen = false' "$appdata/roadrumbler.ini" ||
-    fail "no settings in $appdata/roadrumbler.ini"
-printf "%s\n" "EXIT: status 0, the settings in %APPDATA%\\roadrumbler\\roadrumbler.ini"
+grep -q '^mute *= *true' "$appdata/roadrumbler.ini" ||
+    fail "the mute is not remembered in $appdata/roadrumbler.ini"
+printf "%s\n" "EXIT: status 0, Alt+M's mute remembered in %APPDATA%\\roadrumbler\\roadrumbler.ini"
 
 # The records where they belong: a race won is read back from there.
 printf 'time\tdate\tspeed\thits\n0:58.20\t2026-12-02 11:00:00\t9\t0\n' >"$appdata/records.tsv"
