@@ -44,7 +44,7 @@ TEST(WonRaceRecord, ARaceWonByThePlayerIsKeptWithTheTimeTheWinScreenShows) {
     test::ScratchFolder scratch;
     const auto file = scratch.path / "roadrumbler" / "records.tsv";
     RaceRig rig;
-    rig.game.on_win = record_keeper(file);
+    rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
     rig.set_up();
     // Two bricks taken and a few speed steps, then the bricks dodged to the finish.
     int ups = 0;
@@ -84,7 +84,7 @@ TEST(WonRaceRecord, TheTimeIsCarriedAsTheWinScreenCarriesIt) {
     const auto file = scratch.path / "records.tsv";
     for (const auto& c : cases) {
         RaceRig rig;
-        rig.game.on_win = record_keeper(file);
+        rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
         prepare_race(rig.game);
         rig.m.set_text_colour(6);
         rig.game.race.minutes = c.minutes;
@@ -105,8 +105,10 @@ TEST(WonRaceRecord, ARecordThatCannotBeSavedIsToldToThePlayer) {
     std::ofstream(blocker) << "not a folder\n";
     std::vector<std::string> told;
     RaceRig rig;
-    rig.game.on_win =
-        record_keeper(blocker / "records.tsv", [&](std::string_view t) { told.emplace_back(t); });
+    rig.game.on_win = [&](const WonRace& race) {
+        keep_record(race, "", blocker / "records.tsv",
+                    [&](std::string_view t) { told.emplace_back(t); });
+    };
     prepare_race(rig.game);
     show_win_screen_to_the_end(rig);
     ASSERT_EQ(told.size(), 1u);

@@ -18,6 +18,7 @@ declare -A allowed=(
     [race]="machine game race"
     [screens]="machine game race screens"
     [records]="machine game records"
+    [replays]="machine game race screens hosts/common replays"
     [hosts/common]="machine hosts/common"
     [hosts/headless]="machine hosts/headless"
     [hosts/sdl]="machine hosts/common hosts/sdl"

@@ -63,6 +63,15 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                          "Print the version and exit");
     bool records = false;
     app.add_flag("--records", records, "Print the ten best times of the races won and exit");
+    std::string replay;
+    std::string verify;
+    CLI::Option* replay_option =
+        app.add_option("--replay", replay, "Watch the race a replay file holds, then exit")
+            ->type_name("FILE");
+    CLI::Option* verify_option =
+        app.add_option("--verify", verify,
+                       "Run a replay file's race again with no window and tell whether it holds")
+            ->type_name("FILE");
 
     // The settings' options. A flag is given or not: "--mute=no" is refused rather than read
     // as not muting.
@@ -113,7 +122,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         return refuse(error.what());
     }
+    if (records + replay_option->count() + verify_option->count() > 1)
+        return refuse("--records, --replay and --verify: choose one");
     if (records) line.action = CommandLine::Action::records;
+    if (replay_option->count() > 0) {
+        line.action = CommandLine::Action::replay;
+        line.replay = replay;
+    }
+    if (verify_option->count() > 0) {
+        line.action = CommandLine::Action::verify;
+        line.replay = verify;
+    }
 
     for (const GivenBy& by : options) {
         const bool on = by.on && by.on->count() > 0, off = by.off && by.off->count() > 0;

@@ -11,12 +11,13 @@ namespace rr {
 // What the command line asks of this run.
 struct CommandLine {
     // Play; print `out` on standard output and `err` on standard error and end with
-    // `status`; or print the records table.
-    enum class Action { play, leave, records };
+    // `status`; print the records table; watch or verify the replay in `replay`.
+    enum class Action { play, leave, records, replay, verify };
     Action action = Action::play;
     int status = 0;
     std::string out;
     std::string err;
+    std::string replay;
 
     // The settings this run takes over the settings file: the values of those in `given`,
     // by their names in the file, in the order of the table.

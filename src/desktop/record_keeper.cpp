@@ -1,9 +1,8 @@
 #include "desktop/record_keeper.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
-#include <string>
-#include <utility>
 
 #include "records/record.hpp"
 
@@ -13,15 +12,15 @@ void tell_on_stderr(std::string_view text) {
     std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-std::function<void(const WonRace&)> record_keeper(std::optional<std::filesystem::path> file,
-                                                  TellPlayer tell) {
-    return [file = std::move(file), tell = std::move(tell)](const WonRace& race) {
-        try {
-            append_record(file ? *file : records_path(), record_of(race, std::time(nullptr)));
-        } catch (const std::exception& e) {
-            tell(std::string("the race is not recorded: ") + e.what());
-        }
-    };
+void keep_record(const WonRace& race, const std::string& replay,
+                 const std::optional<std::filesystem::path>& file, const TellPlayer& tell) {
+    try {
+        Record record = record_of(race, std::time(nullptr));
+        record.replay = replay;
+        append_record(file ? *file : records_path(), record);
+    } catch (const std::exception& e) {
+        tell(std::string("the race is not recorded: ") + e.what());
+    }
 }
 
 } // namespace rr

@@ -50,6 +50,16 @@ bool is_date(std::string_view text) {
     return true;
 }
 
+// A name in the replays' folder, never a path out of it.
+bool is_file_name(std::string_view text) {
+    if (text.empty() || text.size() > 64 || text[0] == '.') return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 Record record_of(const WonRace& race, std::time_t won) {
@@ -79,8 +89,10 @@ std::string time_text(const Record& record) {
 }
 
 std::string record_line(const Record& record) {
-    return time_text(record) + "\t" + record.date + "\t" + std::to_string(record.speed) + "\t" +
-           std::to_string(record.hits);
+    std::string line = time_text(record) + "\t" + record.date + "\t" +
+                       std::to_string(record.speed) + "\t" + std::to_string(record.hits);
+    if (!record.replay.empty()) line += "\t" + record.replay;
+    return line;
 }
 
 std::optional<Record> parse_record_line(std::string_view line) {
@@ -91,12 +103,14 @@ std::optional<Record> parse_record_line(std::string_view line) {
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
-    if (fields.size() != 4) return std::nullopt;
+    if (fields.size() != 4 && !(fields.size() == 5 && is_file_name(fields[4]))) return std::nullopt;
     const auto time = parse_time(fields[0]);
     const auto speed = parse_digits(fields[2], 1, 2);
     const auto hits = parse_digits(fields[3], 1, 2);
     if (!time || !is_date(fields[1]) || !speed || !hits) return std::nullopt;
-    return Record{time->first, time->second, std::string(fields[1]), *speed, *hits};
+    return Record{
+        time->first, time->second, std::string(fields[1]),
+        *speed,      *hits,        fields.size() == 5 ? std::string(fields[4]) : std::string()};
 }
 
 } // namespace rr

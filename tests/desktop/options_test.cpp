@@ -66,9 +66,10 @@ TEST(Options, HelpAndVersionPrintOnStandardOutputAndSucceed) {
         EXPECT_EQ(line.action, CommandLine::Action::leave) << help;
         EXPECT_EQ(line.status, 0) << help;
         EXPECT_EQ(line.err, "") << help;
-        for (const char* option : {"--help", "--version", "--records", "--fullscreen", "--window",
-                                   "--scale N", "(0..12)", "--integer-scale", "--volume N",
-                                   "(0..100)", "--mute", "--no-autopause", "roadrumbler.ini"})
+        for (const char* option :
+             {"--help", "--version", "--records", "--replay FILE", "--verify FILE", "--fullscreen",
+              "--window", "--scale N", "(0..12)", "--integer-scale", "--volume N", "(0..100)",
+              "--mute", "--no-autopause", "roadrumbler.ini"})
             EXPECT_NE(line.out.find(option), std::string::npos) << help << " lists " << option;
     }
 }
@@ -79,6 +80,27 @@ TEST(Options, RecordsPrintsTheTableInsteadOfPlaying) {
     EXPECT_EQ(line.status, 0);
     EXPECT_EQ(line.out + line.err, "");
     EXPECT_EQ(parse_command_line({"--records", "now"}).status, 2);
+}
+
+TEST(Options, ReplayAndVerifyNameTheirFileAndGoAloneOrWithOneAnother) {
+    struct Case {
+        Args args;
+        CommandLine::Action action;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{"--replay", "race.replay"}, CommandLine::Action::replay, "race.replay"},
+        {{"--verify=race.replay"}, CommandLine::Action::verify, "race.replay"},
+        {{"--verify", ""}, CommandLine::Action::verify, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse_command_line(c.args);
+        EXPECT_EQ(line.action, c.action) << c.args[0];
+        EXPECT_EQ(line.replay, c.file) << c.args[0];
+    }
+    for (const Args& args : {Args{"--replay"}, Args{"--verify", "a", "--replay", "b"},
+                             Args{"--records", "--verify", "a"}})
+        EXPECT_EQ(parse_command_line(args).status, 2) << args[0];
 }
 
 TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {

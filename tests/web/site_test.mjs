@@ -66,7 +66,13 @@ function serve() {
 // Counts the canvas's presents, and keeps the module's imports so that the test can make it
 // run out of memory.
 function instrument() {
-  window.__probe = { presents: 0, first: null, imports: null, persisted: 0 };
+  window.__probe = { presents: 0, first: null, read: null, imports: null, persisted: 0 };
+  // When the game first reads its records: from there to the first frame is what they cost.
+  const getItem = Storage.prototype.getItem;
+  Storage.prototype.getItem = function (key) {
+    if (key === 'roadrumbler.records' && window.__probe.read === null) window.__probe.read = performance.now();
+    return getItem.call(this, key);
+  };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     if (window.__probe.presents++ === 0) window.__probe.first = performance.now();
@@ -177,6 +183,13 @@ async function main() {
         for (const icon of manifest.icons) icons.push([icon.sizes, await size(icon.src)]);
         return { manifest, icons, favicon: await size(document.querySelector('link[rel=icon]').href) };
       });
+      // What Chromium itself finds wrong with the manifest, or in the way of installing (but
+      // the test's fresh profile, which is one of its incognito contexts).
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      const troubles = [...(await cdp.send('Page.getAppManifest')).errors,
+        ...(await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito')];
+      check(troubles.length === 0, `installable, the manifest without errors ${JSON.stringify(troubles)}`);
       const m = found.manifest;
       check(m.name === 'ROADRUMBLER' && m.short_name === 'ROADRUMBLER' && ['fullscreen', 'standalone'].includes(m.display) &&
         m.background_color === '#000000' && m.start_url === './' &&
@@ -295,15 +308,17 @@ async function main() {
       const { context, page, log } = await fresh(setup);
       await page.goto(url, { waitUntil: 'load' });
       const shown = await firstFrame(page);
-      let ms = await page.evaluate(() => Math.round(window.__probe.first));
+      const started = () => page.evaluate(() => Math.round(window.__probe.first - window.__probe.read));
+      let ms = await started();
       let loads = 1;
-      // What the damaged lines cost the start: the median first frame of five loads each.
+      // What the damaged lines cost the start: the median of five loads each, from the
+      // records' first reading to the first frame.
       if (c.name === 'none' || c.name === 'damaged') {
         const times = [ms];
         for (let i = 0; i < 4; ++i, ++loads) {
           await page.reload({ waitUntil: 'load' });
           await firstFrame(page);
-          times.push(await page.evaluate(() => Math.round(window.__probe.first)));
+          times.push(await started());
         }
         ms = times.sort((a, b) => a - b)[2];
       }
@@ -319,7 +334,7 @@ async function main() {
         // Told once a load.
         (!c.warnings || (log.warnings.length === loads && log.warnings.every((w) => w === c.warnings[0]))) &&
         (c.kept === undefined || stored.kept === c.kept) && (c.aside === undefined || (stored.aside === c.aside && stored.kept === 0)),
-        `${c.name}: the first frame at ${ms} ms${loads > 1 ? ` (median of ${loads})` : ''}; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify([...new Set(log.warnings)])}`);
+        `${c.name}: the first frame ${ms} ms after the records' reading${loads > 1 ? ` (median of ${loads})` : ''}; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify([...new Set(log.warnings)])}`);
       if (c.name === 'damaged') {
         budgets.push(['100,000 damaged lines at the start', `${ms - plainStart} ms (<= 100 ms)`]);
         check(rows.includes('0:58.00') && rows.includes('1:30.00'), 'a lone surrogate swallows no line break: both good races shown');

@@ -92,7 +92,7 @@ printf "%s\n" "EXIT: status 0, the settings in %APPDATA%\\roadrumbler\\roadrumbl
 # The records where they belong: a race won is read back from there.
 printf 'time\tdate\tspeed\thits\n0:58.20\t2026-12-02 11:00:00\t9\t0\n' >"$appdata/records.tsv"
 got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
-[[ $got == "   1    0:58.20  2026-12-02 11:00:00      9     0" ]] ||
+[[ $got == "   1    0:58.20  2026-12-02 11:00:00      9     0  none" ]] ||
     fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
 printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
 

@@ -106,7 +106,10 @@ void SdlWindow::settle() {
 }
 
 void SdlWindow::present(const Screen& screen) {
-    if (unsettled_) settle();
+    if (unsettled_)
+        settle();
+    else
+        note_windowed();
     if (!frame_.blank && screen.revision() == revision_) return;
     revision_ = screen.revision();
     changed_.clear();
@@ -157,22 +160,23 @@ bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void SdlWindow::note_windowed() {
+    // Minimised, some systems give a place far off the screen.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
 void SdlWindow::set_fullscreen(bool fullscreen) {
-    if (fullscreen && !this->fullscreen()) {
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    }
+    if (fullscreen) note_windowed();
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     redraw();
 }
 
-WindowPlace SdlWindow::place() const {
-    Box box = windowed_;
-    if (!fullscreen()) {
-        SDL_GetWindowPosition(window_, &box.x, &box.y);
-        SDL_GetWindowSize(window_, &box.w, &box.h);
-    }
-    return window_place(display_areas(), box);
+WindowPlace SdlWindow::place() {
+    note_windowed();
+    return window_place(display_areas(), windowed_);
 }
 
 void SdlWindow::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {

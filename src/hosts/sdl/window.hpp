@@ -43,8 +43,9 @@ class SdlWindow {
     void show_notice(std::string text);
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
-    // Where the window is, or was before it went fullscreen, as it is remembered.
-    WindowPlace place() const;
+    // Where the window is, or was when last seen in a window (before it went fullscreen or
+    // was minimised), as it is remembered.
+    WindowPlace place();
     SDL_Window* sdl_window() const { return window_; }
     // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
@@ -52,6 +53,8 @@ class SdlWindow {
   private:
     // Sizes and places the window for its frame once that is known; called by each present.
     void settle();
+    // Keeps where the window is while it is in a window on the screen.
+    void note_windowed();
 
     SDL_Window* window_ = nullptr;
     Box windowed_{}; // the window's inside on the desktop when it was last seen in a window
