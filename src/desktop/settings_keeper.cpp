@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "desktop/settings_file.hpp"
 
@@ -48,8 +49,10 @@ SettingsKeeper::SettingsKeeper(const std::filesystem::path& folder, const Comman
     }
     remembered_ = on_disk_.settings();
     options_ = remembered_;
-    for (const std::string_view key : line.given)
+    for (const std::string_view key : line.given) {
         copy_value(*find_setting(key), line.settings, options_);
+        scale_given_ = scale_given_ || key == "scale";
+    }
 }
 
 void SettingsKeeper::tell_complaints() {
@@ -64,8 +67,18 @@ void SettingsKeeper::tell_complaints() {
 }
 
 void SettingsKeeper::player_changed(const HostOptions& now) {
+    const std::optional<WindowPlace> kept = remembered_.window;
     for (const SettingRow& row : settings_table)
         if (row.remembered && !same_value(row, now, options_)) copy_value(row, now, remembered_);
+    // The size --scale gave the window is not remembered, as no option is: only its place.
+    if (scale_given_ && now.window) {
+        remembered_.window = kept;
+        if (kept) {
+            remembered_.window->display = now.window->display;
+            remembered_.window->x = now.window->x;
+            remembered_.window->y = now.window->y;
+        }
+    }
     options_ = now;
     save();
 }

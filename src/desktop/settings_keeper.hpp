@@ -34,6 +34,7 @@ class SettingsKeeper {
     Settings remembered_;
     SettingsText on_disk_; // the file's text as last read or written
     bool exists_ = false;
+    bool scale_given_ = false; // the window's size is the command line's
     bool writable_ = true;
     HostOptions options_;
 

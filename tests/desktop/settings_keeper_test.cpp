@@ -61,10 +61,10 @@ TEST_F(SettingsKeeperTest, TheCommandLineWinsForThisRunButOnlyThePlayersChangesA
 }
 
 TEST_F(SettingsKeeperTest, AFirstRunWritesAFileOnlyOnceThePlayerChangesSomething) {
-    SettingsKeeper keeper(folder, parse_command_line({"--fullscreen", "--scale", "4"}), messages);
+    SettingsKeeper keeper(folder, parse_command_line({"--fullscreen", "--volume", "40"}), messages);
     HostOptions now = keeper.options();
     EXPECT_TRUE(now.fullscreen);
-    EXPECT_EQ(now.scale, 4);
+    EXPECT_EQ(now.volume, 40);
     keeper.player_changed(now);
     EXPECT_FALSE(fs::exists(file));
     now.window = WindowPlace{"screen", 0, 0, 2560, 1920};
@@ -76,6 +76,25 @@ TEST_F(SettingsKeeperTest, AFirstRunWritesAFileOnlyOnceThePlayerChangesSomething
     EXPECT_EQ(read.text.settings(), kept);
     EXPECT_EQ(read.text.text(), SettingsText::fresh(kept));
     EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(SettingsKeeperTest, AWindowSizedByTheCommandLineKeepsTheRememberedSizeButNotItsPlace) {
+    put_file(file, "window = 800x600 at 10,20 on screen\n");
+    SettingsKeeper keeper(folder, parse_command_line({"--scale", "2"}), messages);
+    HostOptions now = keeper.options();
+    now.window = WindowPlace{"screen", 300, 40, 1280, 960};
+    keeper.player_changed(now);
+    now.fullscreen = true;
+    keeper.player_changed(now);
+    EXPECT_EQ(file_text(file), "window = 800x600 at 300,40 on screen\nfullscreen = true\n");
+
+    // With none remembered, none is.
+    fs::remove(file);
+    SettingsKeeper first(folder, parse_command_line({"--scale", "2"}), messages);
+    now = first.options();
+    now.window = WindowPlace{"screen", 300, 40, 1280, 960};
+    first.player_changed(now);
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(SettingsKeeperTest, LinesNotUnderstoodAreNamedTenAtMostAndKeptWhenTheFileIsWritten) {
