@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "hosts/common/frame_convert.hpp"
 #include "hosts/common/tone_synth.hpp"
@@ -15,7 +17,7 @@
 extern "C" {
 double rr_page_start_time_of_day();
 void rr_page_start();
-void rr_page_present(const std::uint32_t* rgba, int x, int y, int w, int h);
+void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
 void rr_page_place(int x, int y, int w, int h, int factor);
 void rr_page_redraw();
 void rr_page_show_paused(const std::uint32_t* rgba, const int* boxes, int count);
@@ -54,6 +56,26 @@ constexpr std::array<TouchButton, 8> touch_buttons = {{
 }};
 // Touch buttons pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
+
+// The first and last columns in which two rows of the screen differ, if any: eight pixels
+// a step, since most rows of most frames are the same.
+std::optional<std::pair<int, int>> changed_span(const std::uint8_t* now, const std::uint8_t* was) {
+    const auto word = [](const std::uint8_t* row, int i) {
+        std::uint64_t w;
+        std::memcpy(&w, row + 8 * i, 8);
+        return w;
+    };
+    constexpr int words = screen_width / 8;
+    int first = 0;
+    while (first < words && word(now, first) == word(was, first)) ++first;
+    if (first == words) return std::nullopt;
+    int last = words - 1;
+    while (word(now, last) == word(was, last)) --last;
+    int left = 8 * first, right = 8 * last + 7;
+    while (now[left] == was[left]) ++left;
+    while (now[right] == was[right]) --right;
+    return std::pair{left, right};
+}
 
 // A still picture for this many frames lets the screen sleep again.
 constexpr int awake_frames = 600;
@@ -94,8 +116,9 @@ WebHost::WebHost()
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, on_key_down);
     emscripten_set_keyup_callback(window, this, true, on_key_up);
-    emscripten_set_blur_callback(window, this, true, on_focus);
-    emscripten_set_focus_callback(window, this, true, on_focus);
+    // Not captured: the window's own focus, not each element's passing through it.
+    emscripten_set_blur_callback(window, this, false, on_focus);
+    emscripten_set_focus_callback(window, this, false, on_focus);
     emscripten_set_visibilitychange_callback(this, true, on_visibility);
     rr_page_start();
 }
@@ -104,8 +127,8 @@ WebHost::~WebHost() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, true, nullptr);
     emscripten_set_keyup_callback(window, nullptr, true, nullptr);
-    emscripten_set_blur_callback(window, nullptr, true, nullptr);
-    emscripten_set_focus_callback(window, nullptr, true, nullptr);
+    emscripten_set_blur_callback(window, nullptr, false, nullptr);
+    emscripten_set_focus_callback(window, nullptr, false, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
     the_host = nullptr;
 }
@@ -114,6 +137,11 @@ void WebHost::decide(const PauseEvent& event, std::optional<KeyCode> key) {
     const PauseDecision decision = policy_.decide(event);
     if (decision.use == PauseDecision::Use::pass && key) typed_.push(*key);
     if (decision.use == PauseDecision::Use::act) act(decision.action);
+}
+
+void WebHost::release_all() {
+    repeat_.release_all();
+    held_since_.fill(0);
 }
 
 void WebHost::act(HostAction action) {
@@ -145,24 +173,37 @@ void WebHost::key_up(int code) {
 
 void WebHost::page_event(PauseEvent::Kind kind) {
     // Without the focus no release arrives: a held touch button stops repeating now.
-    if (kind == PauseEvent::Kind::focus_lost || kind == PauseEvent::Kind::hidden)
-        repeat_.release_all();
+    if (kind == PauseEvent::Kind::focus_lost || kind == PauseEvent::Kind::hidden) release_all();
     decide({kind}, std::nullopt);
 }
 
 void WebHost::touch_button(int button, bool down) {
     if (button < 0 || button >= static_cast<int>(touch_buttons.size())) return;
-    const TouchButton& b = touch_buttons[static_cast<std::size_t>(button)];
+    const auto index = static_cast<std::size_t>(button);
+    const TouchButton& b = touch_buttons[index];
     const int code = touch_code - button;
     if (!down) {
         policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+        const auto latest = [&] {
+            return std::max_element(held_since_.begin(), held_since_.end());
+        };
+        const bool repeating = held_since_[index] != 0 && held_since_[index] == *latest();
+        held_since_[index] = 0;
         repeat_.release(b.key);
+        // Several fingers down: the one pressed last of those still held repeats again.
+        if (repeating && *latest() != 0)
+            repeat_.press(
+                touch_buttons[static_cast<std::size_t>(latest() - held_since_.begin())].key,
+                PadRepeat::Clock::now());
         return;
     }
     const bool was_paused = policy_.paused();
     decide({PauseEvent::Kind::key_down, b.table_key, b.mods, false, code},
            b.key.empty() ? std::nullopt : std::optional(b.key));
-    if (b.repeats && !was_paused) repeat_.press(b.key, PadRepeat::Clock::now());
+    if (b.repeats && !was_paused) {
+        held_since_[index] = ++presses_;
+        repeat_.press(b.key, PadRepeat::Clock::now());
+    }
 }
 
 void WebHost::page_button(HostAction action) {
@@ -205,7 +246,7 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
 void WebHost::hold() {
     clock_.pause();
     rr_page_pause_sound(1);
-    repeat_.release_all();
+    release_all();
     rr_page_keep_awake(0);
     rr_page_paused(1);
     show_paused();
@@ -225,49 +266,57 @@ void WebHost::show_paused() {
     rr_page_show_paused(dimmed_.data(), boxes.data(), static_cast<int>(boxes.size() / 4));
 }
 
-// Converts and sends only the rectangle of the screen that changed since the last present.
+// Converts and sends only what changed since the last present: a rectangle for each band of
+// rows that changed, bands closer than a few rows sent as one.
 void WebHost::present(const Screen& screen) {
-    if (shown_ && screen.revision() == revision_) {
-        if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
-        return;
-    }
+    if (shown_ && screen.revision() == revision_) return still();
     revision_ = screen.revision();
-    int first = 0, last = screen_height - 1, left = 0, right = screen_width - 1;
-    if (shown_ && screen.palette() == palette_) {
-        const auto row_changed = [&](int y) {
-            return std::memcmp(screen.data() + y * screen_width, pixels_.data() + y * screen_width,
-                               screen_width) != 0;
-        };
-        while (first < screen_height && !row_changed(first)) ++first;
-        if (first == screen_height) {
-            if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
-            return;
-        }
-        while (!row_changed(last)) --last;
-        left = screen_width;
-        right = -1;
-        for (int y = first; y <= last; ++y) {
-            const std::uint8_t* now = screen.data() + y * screen_width;
-            const std::uint8_t* was = pixels_.data() + y * screen_width;
-            int x = 0;
-            while (x < left && now[x] == was[x]) ++x;
-            left = std::min(left, x);
-            x = screen_width - 1;
-            while (x > right && now[x] == was[x]) --x;
-            right = std::max(right, x);
-        }
-    }
+    const bool whole = !shown_ || screen.palette() != palette_;
     palette_ = screen.palette();
     const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(palette_);
-    for (int y = first; y <= last; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * screen_width;
-        std::memcpy(pixels_.data() + row + left, screen.data() + row + left,
-                    static_cast<std::size_t>(right - left + 1));
-        for (int x = left; x <= right; ++x) rgba_[row + x] = colours[pixels_[row + x] & 15];
+    constexpr int band_gap = 16;
+    struct Band {
+        int first, last, left, right;
+    };
+    std::optional<Band> band;
+    bands_.clear();
+    const auto send = [&] {
+        for (int y = band->first; y <= band->last; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * screen_width;
+            for (int x = band->left; x <= band->right; ++x)
+                rgba_[row + x] = colours[pixels_[row + x] & 15];
+        }
+        bands_.insert(bands_.end(), {band->left, band->first, band->right - band->left + 1,
+                                     band->last - band->first + 1});
+    };
+    for (int y = 0; y < screen_height; ++y) {
+        const std::uint8_t* now = screen.data() + y * screen_width;
+        std::uint8_t* was = pixels_.data() + y * screen_width;
+        int left = 0, right = screen_width - 1;
+        if (!whole) {
+            const std::optional<std::pair<int, int>> changed = changed_span(now, was);
+            if (!changed) continue;
+            std::tie(left, right) = *changed;
+        }
+        std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
+        if (band && y - band->last <= band_gap) {
+            band->last = y;
+            band->left = std::min(band->left, left);
+            band->right = std::max(band->right, right);
+            continue;
+        }
+        if (band) send();
+        band = Band{y, y, left, right};
     }
-    rr_page_present(rgba_.data(), left, first, right - left + 1, last - first + 1);
+    if (band) send();
+    if (bands_.empty()) return still();
+    rr_page_present(rgba_.data(), bands_.data(), static_cast<int>(bands_.size() / 4));
     shown_ = true;
     still_frames_ = 0;
+}
+
+void WebHost::still() {
+    if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
 }
 
 double WebHost::steady_seconds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,12 +55,17 @@ class WebHost : public Host {
     void act(HostAction action);
     void hold();
     void present(const Screen& screen);
+    void still();
+    void release_all();
     void show_paused();
 
     FrameClock frame_clock_;
     GameClock clock_;
     PausePolicy policy_{{.autopause = true, .desktop = false}};
     PadRepeat repeat_;
+    // For each touch button that repeats, the count of presses when it went down; 0 when up.
+    std::array<std::uint64_t, 8> held_since_{};
+    std::uint64_t presses_ = 0;
     KeyBuffer typed_;
     bool shown_ = false;
     int still_frames_ = 0;
@@ -68,6 +74,7 @@ class WebHost : public Host {
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint32_t> rgba_;
     std::vector<std::uint32_t> dimmed_;
+    std::vector<int> bands_; // x, y, width and height of each band sent, kept to reuse
     Box shown_box_{0, 0, 0, 0};
 };
 

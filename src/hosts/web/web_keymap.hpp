@@ -17,8 +17,8 @@ struct WebKeyAction {
 };
 
 struct WebKeyEvent {
-    std::string_view key;  // the DOM's KeyboardEvent.key
-    std::string_view code; // the DOM's KeyboardEvent.code, the physical key
+    std::string_view key{};  // the DOM's KeyboardEvent.key
+    std::string_view code{}; // the DOM's KeyboardEvent.code, the physical key
     bool ctrl = false;
     bool alt = false;
     bool meta = false;

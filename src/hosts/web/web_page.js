@@ -7,18 +7,21 @@ mergeInto(LibraryManager.library, {
     master: null,     // the gain every tone goes through: 0 when muted
     muted: false,
     soundEnd: 0,      // when the last queued tone or rest ends, in the context's time
+    resting: false,   // the context suspended while no tone sounds
+    restTimer: 0,
     voices: [],       // oscillators queued or playing, each with its gain
     canvas: null,     // canvas#screen: the game's 640x480 picture
     context2d: null,
-    image: null,      // the host's pixels as an ImageData, over the module's memory
     picture: null,    // canvas#picture: what the page shows, in device pixels
     shown: null,
     enlarged: null,   // the picture enlarged by the whole factor, before filtering down
     dim: null,        // the paused picture, dimmed
     box: {x: 0, y: 0, w: 0, h: 0, factor: 1}, // where the picture goes in canvas#picture
+    direct: false,    // canvas#screen shows itself, at a whole factor
     paused: false,
     whole: false,     // whole device-pixel factors only, the player's choice
     wake: null,       // the screen wake lock held, or the promise of one
+    wakeRefused: false,
     store: function (key, value) {
       try {
         localStorage.setItem(key, value);
@@ -55,8 +58,10 @@ mergeInto(LibraryManager.library, {
           RRPage.master = RRPage.audio.createGain();
           RRPage.master.gain.value = RRPage.muted ? 0 : 1;
           RRPage.master.connect(RRPage.audio.destination);
+          RRPage.rest();
         }
-        if (RRPage.audio.state === 'suspended' && !document.hidden && !RRPage.paused)
+        if (RRPage.audio.state === 'suspended' && !document.hidden && !RRPage.paused &&
+            !RRPage.resting)
           RRPage.audio.resume();
       };
       ['keydown', 'pointerdown', 'pointerup'].forEach(function (type) {
@@ -94,8 +99,14 @@ mergeInto(LibraryManager.library, {
         location.reload();
       });
 
+      document.addEventListener('visibilitychange', function () {
+        RRPage.wakeRefused = false;
+      });
       addEventListener('resize', RRPage.layout);
       document.addEventListener('fullscreenchange', RRPage.layout);
+      // The room changes with the page, and with what shares it: the controls wrapping onto a
+      // second line, the touch buttons coming.
+      new ResizeObserver(RRPage.layout).observe(document.getElementById('stage'));
       new ResizeObserver(RRPage.resized).observe(RRPage.picture, {box: 'device-pixel-content-box'});
     },
 
@@ -139,11 +150,12 @@ mergeInto(LibraryManager.library, {
       var ratio = devicePixelRatio || 1;
       var fit = _rr_web_fit(Math.floor(room.width * ratio + 0.001),
                             Math.floor(room.height * ratio + 0.001), RRPage.whole ? 1 : 0) >> 2;
-      var style = RRPage.picture.style;
-      style.left = HEAP32[fit] / ratio + 'px';
-      style.top = HEAP32[fit + 1] / ratio + 'px';
-      style.width = HEAP32[fit + 2] / ratio + 'px';
-      style.height = HEAP32[fit + 3] / ratio + 'px';
+      [RRPage.picture.style, RRPage.canvas.style].forEach(function (style) {
+        style.left = HEAP32[fit] / ratio + 'px';
+        style.top = HEAP32[fit + 1] / ratio + 'px';
+        style.width = HEAP32[fit + 2] / ratio + 'px';
+        style.height = HEAP32[fit + 3] / ratio + 'px';
+      });
     },
 
     // canvas#picture took its size in device pixels: as many pixels behind it.
@@ -174,8 +186,8 @@ mergeInto(LibraryManager.library, {
       var box = RRPage.box;
       var f = box.factor;
       var shown = RRPage.shown;
-      if (!box.w || !box.h) return;
-      if (box.w === 640 * f && box.h === 480 * f) {
+      if (!box.w || !box.h || (RRPage.direct && source === RRPage.canvas)) return;
+      if (RRPage.direct) {
         shown.imageSmoothingEnabled = false;
         shown.drawImage(source, 0, y0, 640, y1 - y0, box.x, box.y + y0 * f, box.w, (y1 - y0) * f);
         return;
@@ -203,6 +215,18 @@ mergeInto(LibraryManager.library, {
       shown.restore();
     },
 
+    // A second after the last tone the context stops rendering silence, which costs a few
+    // per cent of a core; the next tone starts it again.
+    rest: function () {
+      clearTimeout(RRPage.restTimer);
+      RRPage.restTimer = setTimeout(function () {
+        var audio = RRPage.audio;
+        if (RRPage.voices.length || audio.currentTime < RRPage.soundEnd || audio.state !== 'running') return;
+        RRPage.resting = true;
+        audio.suspend();
+      }, 1000);
+    },
+
     showMuted: function () {
       document.querySelectorAll('.mute').forEach(function (button) {
         button.setAttribute('aria-pressed', RRPage.muted ? 'true' : 'false');
@@ -228,12 +252,20 @@ mergeInto(LibraryManager.library, {
   },
 
   rr_page_present__deps: ['$RRPage', 'rr_page_keep_awake'],
-  rr_page_present: function (rgba, x, y, w, h) {
-    if (!RRPage.image || RRPage.image.data.buffer !== HEAPU8.buffer ||
-        RRPage.image.data.byteOffset !== rgba)
-      RRPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
-    RRPage.context2d.putImageData(RRPage.image, 0, 0, x, y, w, h);
-    RRPage.show(RRPage.canvas, y, y + h);
+  rr_page_present: function (rgba, bands, count) {
+    // Every band into canvas#screen first, then every band shown: showing takes a snapshot of
+    // canvas#screen, which a later change would have to copy whole.
+    var b = bands >> 2;
+    for (var i = 0; i < count; ++i) {
+      var x = HEAP32[b + 4 * i], y = HEAP32[b + 4 * i + 1];
+      var w = HEAP32[b + 4 * i + 2], h = HEAP32[b + 4 * i + 3];
+      // The band's rows alone: a dirty rectangle of the whole picture's ImageData costs as
+      // much as the whole picture.
+      var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
+      RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
+    }
+    for (var i = 0; i < count; ++i)
+      RRPage.show(RRPage.canvas, HEAP32[b + 4 * i + 1], HEAP32[b + 4 * i + 1] + HEAP32[b + 4 * i + 3]);
     _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
   },
@@ -241,6 +273,11 @@ mergeInto(LibraryManager.library, {
   rr_page_place__deps: ['$RRPage'],
   rr_page_place: function (x, y, w, h, factor) {
     RRPage.box = {x: x, y: y, w: w, h: h, factor: factor};
+    // A whole factor of device pixels filling canvas#picture: canvas#screen itself shows,
+    // enlarged by the page, which costs least; canvas#picture only for the paused picture.
+    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor &&
+        RRPage.picture.width === w && RRPage.picture.height === h;
+    document.body.classList.toggle('direct', RRPage.direct);
   },
 
   rr_page_redraw__deps: ['$RRPage'],
@@ -276,6 +313,7 @@ mergeInto(LibraryManager.library, {
   rr_page_keep_awake: function (awake) {
     if (!navigator.wakeLock) return;
     if (!awake) {
+      RRPage.wakeRefused = false;
       var held = RRPage.wake;
       RRPage.wake = null;
       if (held) Promise.resolve(held).then(function (lock) {
@@ -283,7 +321,7 @@ mergeInto(LibraryManager.library, {
       });
       return;
     }
-    if (RRPage.wake || document.hidden) return;
+    if (RRPage.wake || RRPage.wakeRefused || document.hidden) return;
     RRPage.wake = navigator.wakeLock.request('screen').then(function (lock) {
       if (RRPage.wake === null) {
         lock.release();
@@ -295,7 +333,9 @@ mergeInto(LibraryManager.library, {
       });
       return lock;
     }, function () {
+      // Asked again only once the picture has stood still or the page was hidden.
       RRPage.wake = null;
+      RRPage.wakeRefused = true;
       return null;
     });
   },
@@ -324,7 +364,12 @@ mergeInto(LibraryManager.library, {
     oscillator.onended = function () {
       RRPage.voices.splice(RRPage.voices.indexOf(voice), 1);
       gain.disconnect();
+      RRPage.rest();
     };
+    if (RRPage.resting) {
+      RRPage.resting = false;
+      if (!RRPage.paused && !document.hidden) audio.resume();
+    }
     oscillator.start(start);
     oscillator.stop(end);
   },
@@ -349,7 +394,7 @@ mergeInto(LibraryManager.library, {
     var audio = RRPage.audio;
     if (!audio) return;
     if (paused) audio.suspend();
-    else if (!document.hidden) audio.resume();
+    else if (!document.hidden && !RRPage.resting) audio.resume();
   },
 
   rr_page_toggle_fullscreen: function () {
