@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,10 @@ const Row table[] = {
     {"a lone modifier is no key press, running", false, true, true, plain(Kind::modifier_down),
      dropped, false},
     {"a lone modifier never goes on", true, true, true, plain(Kind::modifier_down), dropped, true},
+    {"a volume or media key is the desktop's, running", false, true, true, plain(Kind::system_key),
+     dropped, false},
+    {"a volume or media key never goes on", true, true, true, plain(Kind::system_key), dropped,
+     true},
     {"a release passes, running", false, true, true, up(), passed, false},
     {"a release never goes on", true, true, true, up(), passed, true},
 
@@ -216,6 +222,17 @@ TEST(HostKeys, TheTableAsThePlayerReadsIt) {
                                     "  Alt+M             sound off or on\n"
                                     "  F12               save the picture as a PNG screenshot\n");
     EXPECT_EQ(host_keys_text(false).find("F12"), std::string::npos);
+}
+
+// The player's documents name every one of the host's keys.
+TEST(HostKeys, TheManualPageAndTheReadmeNameEveryKey) {
+    for (const char* document : {"data/roadrumbler.6", "README.md"}) {
+        std::ifstream in(std::string(SOURCE_DIR) + "/" + document);
+        ASSERT_TRUE(in) << document;
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (const HostKey& key : host_keys())
+            EXPECT_NE(text.find(key.name), std::string::npos) << document << ": " << key.name;
+    }
 }
 
 } // namespace

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
+#include "desktop/print_records.hpp"
 #include "desktop/records_file.hpp"
 #include "records/record.hpp"
 #include "records_support.hpp"
@@ -25,7 +34,8 @@ Record record(int minutes, int hundredths, int speed = 5, int hits = 1,
 TEST(RecordsFile, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
     for (const char* line :
          {"1:05.30\t2026-12-22 19:30:05\t7\t2", "0:59.99\t1999-01-01 00:00:00\t10\t0",
-          "123:00.00\t2030-06-30 23:59:59\t1\t4"}) {
+          "123:00.00\t2030-06-30 23:59:59\t1\t4",
+          "1:05.30\t2026-12-22 19:30:05\t7\t2\t20261222-193005-won.replay"}) {
         const auto parsed = parse_record_line(line);
         ASSERT_TRUE(parsed) << line;
         EXPECT_EQ(record_line(*parsed), line);
@@ -35,14 +45,55 @@ TEST(RecordsFile, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
 
     for (const char* line :
          {"", "time\tdate\tspeed\thits", "1:05.30\t2026-12-22 19:30:05\t7",
-          "1:05.30\t2026-12-22 19:30:05\t7\t2\t9", "1:60.00\t2026-12-22 19:30:05\t7\t2",
-          "1: 5.30\t2026-12-22 19:30:05\t7\t2", "1:5.30\t2026-12-22 19:30:05\t7\t2",
-          "-1:05.30\t2026-12-22 19:30:05\t7\t2", ":05.30\t2026-12-22 19:30:05\t7\t2",
-          "1:05.3\t2026-12-22 19:30:05\t7\t2", "1:05.30\t2026-12-22\t7\t2",
-          "1:05.30\t2026-12-22 19:30:0x\t7\t2", "1:05.30\t2026-12-22 19:30:05\t+7\t2",
-          "1:05.30\t2026-12-22 19:30:05\t7\t", "1:05.30\t2026-12-22 19:30:05\t7 \t2",
-          "1:05.30\t2026-12-22 19:30:05\t7\t2\r"})
+          "1:05.30\t2026-12-22 19:30:05\t7\t2\t", "1:05.30\t2026-12-22 19:30:05\t7\t2\t../r",
+          "1:05.30\t2026-12-22 19:30:05\t7\t2\t.r", "1:05.30\t2026-12-22 19:30:05\t7\t2\ta\tb",
+          "1:60.00\t2026-12-22 19:30:05\t7\t2", "1: 5.30\t2026-12-22 19:30:05\t7\t2",
+          "1:5.30\t2026-12-22 19:30:05\t7\t2", "-1:05.30\t2026-12-22 19:30:05\t7\t2",
+          ":05.30\t2026-12-22 19:30:05\t7\t2", "1:05.3\t2026-12-22 19:30:05\t7\t2",
+          "1:05.30\t2026-12-22\t7\t2", "1:05.30\t2026-12-22 19:30:0x\t7\t2",
+          "1:05.30\t2026-12-22 19:30:05\t+7\t2", "1:05.30\t2026-12-22 19:30:05\t7\t",
+          "1:05.30\t2026-12-22 19:30:05\t7 \t2", "1:05.30\t2026-12-22 19:30:05\t7\t2\r"})
         EXPECT_FALSE(parse_record_line(line)) << line;
+}
+
+// Whatever the system clock says, the date written is one the records read back: past the
+// year 9999, and where the calendar gives up, as the first date there is.
+TEST(RecordsFile, EveryDateWrittenReadsBack) {
+    const char* tz = std::getenv("TZ");
+    const std::string saved_tz = tz ? tz : "";
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    const struct {
+        std::time_t won;
+        const char* date;
+    } cases[] = {
+        {0, "1970-01-01 00:00:00"},
+        {-1, "1969-12-31 23:59:59"},
+        {1798761599, "2026-12-31 23:59:59"},
+        {253402300799, "9999-12-31 23:59:59"},
+        {253402300800, "10000-01-01 00:00:00"},
+        {-62167219200, "0000-01-01 00:00:00"},
+        {-62167219201, "0000-01-01 00:00:00"},
+        {std::numeric_limits<std::time_t>::max(), "0000-01-01 00:00:00"},
+        {std::numeric_limits<std::time_t>::min(), "0000-01-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        const Record written = record_of(WonRace{1, 5.3f, 7, 2}, c.won);
+        EXPECT_EQ(written.date, c.date) << c.won;
+        const auto read = parse_record_line(record_line(written));
+        ASSERT_TRUE(read) << record_line(written);
+        EXPECT_EQ(read->date, written.date);
+    }
+    // The largest year the calendar tells has ten digits; a year is never longer.
+    EXPECT_TRUE(parse_record_line("0:05.30\t2147485547-12-31 23:59:59\t7\t2"));
+    for (const char* date : {"999-12-31 23:59:59", "21474855470-12-31 23:59:59",
+                             "-2026-12-31 23:59:59", "2026-12-31 23:59:5", "20x6-12-31 23:59:59"})
+        EXPECT_FALSE(parse_record_line(std::string("0:05.30\t") + date + "\t7\t2")) << date;
+    if (tz)
+        ::setenv("TZ", saved_tz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(RecordsFile, AppendsOneLineARaceUnderAHeaderInAFolderItMakes) {
@@ -84,6 +135,130 @@ TEST(RecordsFile, DamagedLinesAndALastLineCutShortAreSkippedWithOneMessageEach) 
     EXPECT_EQ(records[2].total_hundredths(), 4000);
     EXPECT_EQ(complaints.str(),
               where + ":3: damaged record skipped\n" + where + ":5: damaged record skipped\n");
+}
+
+TEST(RecordsFile, AFileOfGarbageIsToldInTenLinesAndACount) {
+    ScratchFolder scratch;
+    const auto file = scratch.path / "records.tsv";
+    std::string text = "time\tdate\tspeed\thits\n";
+    for (int i = 0; i < 25; ++i) text += "garbage\n0:40.00\t2026-12-24 09:00:00\t6\t1\n";
+    test::write_file(file, text);
+    std::ostringstream complaints;
+    EXPECT_EQ(read_records(file, complaints).size(), 25u);
+    std::string expected;
+    const std::string where = "roadrumbler: " + file.string();
+    for (int line = 2; line <= 20; line += 2)
+        expected += where + ":" + std::to_string(line) + ": damaged record skipped\n";
+    expected += where + ": 15 more damaged records skipped\n";
+    EXPECT_EQ(complaints.str(), expected);
+}
+
+// Whatever stands in the records file's place, --records answers at once with one line and
+// no table, and a race won is not "recorded" into it: a device, a pipe with no writer, a
+// folder, or a file far larger than records ever grow (sparse, so it costs no disk).
+TEST(RecordsFile, WhatIsNotARecordsFileIsRefusedAtOnceInOneLine) {
+    ScratchFolder scratch;
+    const auto folder = scratch.path / "roadrumbler";
+    const auto file = folder / "records.tsv";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a regular file"},
+        {"/dev/urandom", [&] { std::filesystem::create_symlink("/dev/urandom", file); },
+         "not a regular file"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "not a regular file"},
+        {"17 MB",
+         [&] {
+             test::write_file(file, "");
+             std::filesystem::resize_file(file, 17 << 20);
+         },
+         "larger than a records file can be"},
+    };
+    // A hang fails the test in seconds rather than at ctest's time-out.
+    ::alarm(20);
+    ::setenv("XDG_DATA_HOME", scratch.path.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        c.make();
+        testing::internal::CaptureStderr();
+        std::ostringstream out;
+        EXPECT_EQ(print_records(out), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "roadrumbler: cannot use " + file.string() + ": " + c.reason + "\n");
+
+        const auto type = std::filesystem::symlink_status(file).type();
+        EXPECT_ANY_THROW(append_record(file, record(0, 4000)));
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 17u << 20);
+    ::unsetenv("XDG_DATA_HOME");
+    ::alarm(0);
+}
+
+// Runs `work` in a child process and gives its exit status, or 128 and the signal that
+// ended it.
+int in_child(const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(work());
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A disk that fills in the middle of a line, played by a file size limit a few bytes past
+// the file's end: the append fails, and the file is as it was, byte for byte.
+TEST(RecordsFile, AnAppendCutShortIsTakenBackWhole) {
+    const std::string kept = "time\tdate\tspeed\thits\n1:05.30\t2026-12-22 19:30:05\t7\t2\n";
+    const struct {
+        std::string stored;
+        rlim_t room; // bytes the disk has left
+    } cases[] = {{"", 0}, {"", 10}, {kept, 0}, {kept, 12}, {kept.substr(0, 30), 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.size() << " bytes + " << c.room);
+        ScratchFolder scratch;
+        const auto file = scratch.path / "records.tsv";
+        if (!c.stored.empty()) test::write_file(file, c.stored);
+        EXPECT_EQ(in_child([&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      const rlimit limit{c.stored.size() + c.room, RLIM_INFINITY};
+                      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+                      try {
+                          append_record(file, record(0, 4000));
+                      } catch (const std::system_error& e) {
+                          return e.code() == std::errc::file_too_large ? 0 : 2;
+                      }
+                      return 3;
+                  }),
+                  0);
+        EXPECT_EQ(test::file_text(file), c.stored);
+    }
+}
+
+// A game killed at any moment of its appends leaves every line whole: each race is one write.
+TEST(RecordsFile, AGameKilledWhileWritingLeavesNoPartLine) {
+    ScratchFolder scratch;
+    const auto file = scratch.path / "records.tsv";
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int race = 0;; ++race) append_record(file, record(race % 100, 4000 + kill));
+        }
+        ::usleep(static_cast<useconds_t>(200 + kill * 97 % 1000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    std::ostringstream complaints;
+    EXPECT_FALSE(read_records(file, complaints).empty());
+    EXPECT_EQ(complaints.str(), "");
+    EXPECT_EQ(test::file_text(file).back(), '\n');
 }
 
 TEST(RecordsFile, TwoGamesWritingAtOnceKeepEveryRaceWhole) {

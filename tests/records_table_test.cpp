@@ -48,8 +48,8 @@ TEST(RecordsTable, TheRecordsOptionReadsTheDataHomesFile) {
     EXPECT_EQ(records_path(), scratch.path / "roadrumbler" / "records.tsv");
     std::ostringstream one;
     EXPECT_EQ(print_records(one), 0);
-    EXPECT_EQ(one.str(), "rank       time  date                 speed  hits\n"
-                         "   1    2:00.00  2026-12-22 19:30:05      7     3\n");
+    EXPECT_EQ(one.str(), "rank       time  date                 speed  hits  replay\n"
+                         "   1    2:00.00  2026-12-22 19:30:05      7     3  none\n");
     ::unsetenv("XDG_DATA_HOME");
 }
 

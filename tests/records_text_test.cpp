@@ -41,5 +41,29 @@ TEST(RecordsText, DamagedLinesAreSkippedAndToldByNumber) {
     EXPECT_TRUE(parse_records("", [](std::size_t) { FAIL(); }).empty());
 }
 
+// A file saved by an editor on Windows: CRLF line ends, perhaps a byte-order mark first.
+TEST(RecordsText, WindowsLineEndsAndAByteOrderMarkRead) {
+    const std::string crlf =
+        header.substr(0, header.size() - 1) + "\r\n" + "1:05.30\t2026-12-22 19:30:05\t7\t2\r\n";
+    const struct {
+        std::string text;
+        std::size_t records;
+        std::vector<std::size_t> damaged;
+    } cases[] = {
+        {crlf, 1, {}},
+        {"\xEF\xBB\xBF" + crlf, 1, {}},
+        {crlf + line, 2, {}},
+        {crlf + "\r\n", 1, {3}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + crlf, 1, {1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> damaged;
+        const auto records = parse_records(c.text, [&](std::size_t n) { damaged.push_back(n); });
+        ASSERT_EQ(records.size(), c.records) << c.text;
+        EXPECT_EQ(record_line(records[0]), "1:05.30\t2026-12-22 19:30:05\t7\t2");
+        EXPECT_EQ(damaged, c.damaged) << c.text;
+    }
+}
+
 } // namespace
 } // namespace rr

@@ -2,7 +2,11 @@
 
 #include <array>
 #include <ctime>
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "desktop/record_keeper.hpp"
 #include "machine/text.hpp"
@@ -40,7 +44,7 @@ TEST(WonRaceRecord, ARaceWonByThePlayerIsKeptWithTheTimeTheWinScreenShows) {
     test::ScratchFolder scratch;
     const auto file = scratch.path / "roadrumbler" / "records.tsv";
     RaceRig rig;
-    rig.game.on_win = record_keeper(file);
+    rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
     rig.set_up();
     // Two bricks taken and a few speed steps, then the bricks dodged to the finish.
     int ups = 0;
@@ -80,7 +84,7 @@ TEST(WonRaceRecord, TheTimeIsCarriedAsTheWinScreenCarriesIt) {
     const auto file = scratch.path / "records.tsv";
     for (const auto& c : cases) {
         RaceRig rig;
-        rig.game.on_win = record_keeper(file);
+        rig.game.on_win = [&file](const WonRace& race) { keep_record(race, "", file); };
         prepare_race(rig.game);
         rig.m.set_text_colour(6);
         rig.game.race.minutes = c.minutes;
@@ -91,6 +95,25 @@ TEST(WonRaceRecord, TheTimeIsCarriedAsTheWinScreenCarriesIt) {
         EXPECT_EQ(shown(kept), test::read_clock_text(rig, 27, 33, 10, 6)) << c.kept;
     }
     EXPECT_EQ(records_in(file).size(), std::size(cases));
+}
+
+// The data folder cannot be made (its place is taken by a file, which stops root as well):
+// the player is told, once, and the win screen runs to its end.
+TEST(WonRaceRecord, ARecordThatCannotBeSavedIsToldToThePlayer) {
+    test::ScratchFolder scratch;
+    const auto blocker = scratch.path / "roadrumbler";
+    std::ofstream(blocker) << "not a folder\n";
+    std::vector<std::string> told;
+    RaceRig rig;
+    rig.game.on_win = [&](const WonRace& race) {
+        keep_record(race, "", blocker / "records.tsv",
+                    [&](std::string_view t) { told.emplace_back(t); });
+    };
+    prepare_race(rig.game);
+    show_win_screen_to_the_end(rig);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("the race is not recorded: ", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find(blocker.string()), std::string::npos) << told[0];
 }
 
 } // namespace

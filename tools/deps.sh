@@ -56,7 +56,7 @@ if want bench; then
     packages+=(libbenchmark-dev)
 fi
 # The arm64 libraries the package is built against: Debian's own, through multiarch.
-arm64_packages=(libsdl2-dev:arm64 libgtest-dev:arm64 libc6-dev:arm64)
+arm64_packages=(libsdl2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64)
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

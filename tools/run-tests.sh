@@ -2,8 +2,9 @@
 # Checks the style (tools/check-style.sh), then builds the game and runs every test: unit
 # and screen tests, the end-to-end tests in a real window under Xvfb, then the unit and
 # screen tests again under the address and undefined-behaviour sanitizers, and last the
-# machine's operations under a fuzzer for a bounded time.
-# The browser edition is built and played in Chromium with the first tests.
+# machine's operations and the replay reader under a fuzzer for a bounded time.
+# The browser edition is built and played in Chromium with the first tests; the Windows and
+# 64-bit ARM builds are cross-built and tested under wine and qemu-user after the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -17,6 +18,10 @@ cmake --build build-test -j"$jobs"
 # The Debian package, built as the README says, held to lintian and unpacked.
 tools/test-package.sh
 
+# The other platforms: the Windows edition under wine, the 64-bit ARM package under qemu-user.
+tests/windows/wine_test.sh
+tests/arm64/qemu_test.sh
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE "e2e|web")
@@ -25,7 +30,7 @@ cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
 # build-fuzz/corpus and tests/fuzz/regressions. A crash leaves its input in build-fuzz/.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DROADRUMBLER_FUZZ=ON -DROADRUMBLER_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target machine_fuzz
+cmake --build build-fuzz -j"$jobs" --target machine_fuzz replay_fuzz
 mkdir -p build-fuzz/corpus
 if ! build-fuzz/bin/machine_fuzz -max_total_time="${FUZZ_SECONDS:-45}" -artifact_prefix=build-fuzz/ \
     build-fuzz/corpus tests/fuzz/regressions >build-fuzz/fuzz.log 2>&1; then
@@ -34,3 +39,13 @@ if ! build-fuzz/bin/machine_fuzz -max_total_time="${FUZZ_SECONDS:-45}" -artifact
     exit 1
 fi
 grep '^Done' build-fuzz/fuzz.log
+# The replay reader for REPLAY_FUZZ_SECONDS (20 by default), from the replays of the corpus.
+mkdir -p build-fuzz/replay-corpus
+cp tests/replays/*.replay build-fuzz/replay-corpus/
+if ! build-fuzz/bin/replay_fuzz -max_total_time="${REPLAY_FUZZ_SECONDS:-20}" -timeout=20 \
+    -artifact_prefix=build-fuzz/ build-fuzz/replay-corpus >build-fuzz/replay-fuzz.log 2>&1; then
+    tail -n 30 build-fuzz/replay-fuzz.log
+    echo "replay_fuzz failed: the input is in build-fuzz/, the log in build-fuzz/replay-fuzz.log" >&2
+    exit 1
+fi
+grep '^Done' build-fuzz/replay-fuzz.log

@@ -3,45 +3,56 @@
 # unpacks it into a scratch root and checks what it holds: the files, the manual page's
 # compression, the desktop entry and the AppStream data, the libraries it depends on, and
 # the game answering --version and --records from /usr/games with no display. First it
-# makes sure that a package depending on nothing cannot be made.
+# makes sure that a package depending on nothing cannot be made. With "arm64", checks the
+# package tools/arm64.sh made instead, running the game under qemu-user, and its size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 version=$(sed -n 's/^project(roadrumbler VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-deb=build-deb/roadrumbler_${version}-1_amd64.deb
-
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_TESTS=OFF \
-    -DROADRUMBLER_DEBIAN_PACKAGE=ON >/dev/null
-cmake --build build-deb -j"$jobs" >/dev/null
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-rm -f build-deb/*.deb
+bare=
+root=
+trap 'rm -rf "$root" "$bare"' EXIT
+if [[ ${1:-} == arm64 ]]; then
+    deb=build-arm64/roadrumbler_${version}-1_arm64.deb
+    run=(qemu-aarch64-static)
+    [[ -f $deb ]] || tools/arm64.sh
+    size=$(stat -c %s "$deb")
+    ((size <= 300 * 1024)) || fail "$deb is $size bytes, over 300 KB"
+else
+    deb=build-deb/roadrumbler_${version}-1_amd64.deb
+    run=()
+    cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_TESTS=OFF \
+        -DROADRUMBLER_DEBIAN_PACKAGE=ON >/dev/null
+    cmake --build build-deb -j"$jobs" >/dev/null
+    rm -f build-deb/*.deb
 
-# Without the tools that find its dependencies, the package is refused at configure time
-# with one line naming what to install: here a PATH that lacks them.
-bare=$(mktemp -d)
-trap 'rm -rf "$bare"' EXIT
-mkdir "$bare/bin"
-for tool in /usr/local/bin/* /usr/bin/*; do
-    case ${tool##*/} in dpkg-shlibdeps | file) ;; *) ln -sf "$tool" "$bare/bin/" ;; esac
-done
-status=0
-PATH=$bare/bin cmake -S . -B "$bare/build" -DROADRUMBLER_TESTS=OFF -DROADRUMBLER_DEBIAN_PACKAGE=ON \
-    >"$bare/configure.log" 2>&1 || status=$?
-((status != 0)) || fail "configured the package without dpkg-shlibdeps and file"
-grep -q 'The Debian package needs dpkg-dev file: install them with tools/deps.sh deb' \
-    "$bare/configure.log" || fail "configure without the tools said: $(cat "$bare/configure.log")"
+    # Without the tools that find its dependencies, the package is refused at configure time
+    # with one line naming what to install: here a PATH that lacks them.
+    bare=$(mktemp -d)
+    mkdir "$bare/bin"
+    for tool in /usr/local/bin/* /usr/bin/*; do
+        case ${tool##*/} in dpkg-shlibdeps | file) ;; *) ln -sf "$tool" "$bare/bin/" ;; esac
+    done
+    status=0
+    PATH=$bare/bin cmake -S . -B "$bare/build" -DROADRUMBLER_TESTS=OFF -DROADRUMBLER_DEBIAN_PACKAGE=ON \
+        >"$bare/configure.log" 2>&1 || status=$?
+    ((status != 0)) || fail "configured the package without dpkg-shlibdeps and file"
+    grep -q 'The Debian package needs dpkg-dev file: install them with tools/deps.sh deb' \
+        "$bare/configure.log" || fail "configure without the tools said: $(cat "$bare/configure.log")"
 
-# A dpkg-shlibdeps that finds nothing must not give a package that depends on nothing.
-printf '#!/bin/sh\nexit 0\n' >"$bare/bin/dpkg-shlibdeps"
-chmod +x "$bare/bin/dpkg-shlibdeps"
-(cd build-deb && PATH=$bare/bin:$PATH cpack -G DEB) >build-deb/cpack.log 2>&1 &&
-    fail "cpack made a package with a dpkg-shlibdeps that found nothing"
-grep -q 'depends on nothing' build-deb/cpack.log || fail "cpack said: $(cat build-deb/cpack.log)"
-[[ ! -e $deb ]] || fail "cpack left $deb depending on nothing"
-(cd build-deb && cpack -G DEB) >build-deb/cpack.log 2>&1 || fail "cpack: $(cat build-deb/cpack.log)"
+    # A dpkg-shlibdeps that finds nothing must not give a package that depends on nothing.
+    printf '#!/bin/sh\nexit 0\n' >"$bare/bin/dpkg-shlibdeps"
+    chmod +x "$bare/bin/dpkg-shlibdeps"
+    (cd build-deb && PATH=$bare/bin:$PATH cpack -G DEB) >build-deb/cpack.log 2>&1 &&
+        fail "cpack made a package with a dpkg-shlibdeps that found nothing"
+    grep -q 'depends on nothing' build-deb/cpack.log || fail "cpack said: $(cat build-deb/cpack.log)"
+    [[ ! -e $deb ]] || fail "cpack left $deb depending on nothing"
+    (cd build-deb && cpack -G DEB) >build-deb/cpack.log 2>&1 || fail "cpack: $(cat build-deb/cpack.log)"
+fi
 [[ -f $deb ]] || fail "cpack made no $deb"
 
 echo "lintian $deb:"
@@ -51,7 +62,6 @@ grep -v 'running with root privileges' <<<"$report" || true
 ((status == 0)) || fail "lintian found errors or warnings"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root" "$bare"' EXIT
 dpkg -x "$deb" "$root"
 
 expected="usr/games/roadrumbler
@@ -85,12 +95,12 @@ report=$(appstreamcli validate-tree --no-net --pedantic "$root" 2>&1) ||
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] || fail "Depends: $depends"
 
-game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/roadrumbler" --version)
+game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "${run[@]}" "$root/usr/games/roadrumbler" --version)
 [[ $game_version == "roadrumbler $version" ]] || fail "--version printed: $game_version"
 
 home=$root/home
 mkdir "$home"
-records=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "$root/usr/games/roadrumbler" --records)
+records=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "${run[@]}" "$root/usr/games/roadrumbler" --records)
 [[ $records == "no records yet" ]] || fail "--records printed: $records"
 
 echo "PASS: $deb ($(stat -c %s "$deb") bytes), Depends: $depends"

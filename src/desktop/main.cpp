@@ -1,35 +1,59 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "desktop/car_icon.hpp"
+#include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
 #include "desktop/record_keeper.hpp"
-#include "desktop/settings_file.hpp"
+#include "desktop/replay_commands.hpp"
+#include "desktop/replay_files.hpp"
+#include "desktop/replay_keeper.hpp"
+#include "desktop/screenshot.hpp"
 #include "desktop/settings_keeper.hpp"
+#include "desktop/window_icon.hpp"
 #include "game/game.hpp"
+#include "hosts/common/recording_host.hpp"
+#include "hosts/common/replay_file.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
+#include "replays/race_recorder.hpp"
+#include "replays/replay_check.hpp"
 #include "screens/flow.hpp"
+
+#ifndef _WIN32
+#include "desktop/stop_signals.hpp"
+#endif
 
 namespace {
 
-// Runs the game until EXIT, a window close or a stop signal; gives the exit status.
-// The host outlives the game and closes the window and the sound when this returns.
+// Runs the game until EXIT, a window close or a stop signal, each race recorded; gives the
+// exit status. The host outlives the game and closes the window and the sound when this
+// returns.
 int play(rr::SdlHost& host) {
+    rr::RecordingHost recording(host);
+    rr::Machine machine(recording);
+    rr::Game game(machine);
+    rr::RaceRecorder recorder(
+        recording, game, ROADRUMBLER_VERSION,
+        rr::replay_keeper(std::nullopt, std::nullopt,
+                          [&host](std::string_view text) { host.notify(text); }));
+    game.on_win = [&recorder](const rr::WonRace& race) { recorder.won(race); };
     try {
-        const rr::RgbaImage icon = rr::car_icon();
-        host.set_icon(icon.width, icon.height, icon.rgba);
-        rr::Machine machine(host);
-        rr::Game game(machine);
-        game.on_win = rr::record_keeper();
-        rr::run_game(game);
+        host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
+        machine.set_screen_mode();
+        rr::run_screens(rr::Next::title, game,
+                        [&recorder](rr::Next next) { recorder.entering(next); });
         return 0;
     } catch (const rr::QuitRequested&) {
+        recorder.quit();
         return 0;
     } catch (const rr::IllegalFunctionCall&) {
         std::fputs("Illegal function call\n", stderr);
@@ -38,6 +62,40 @@ int play(rr::SdlHost& host) {
         std::fprintf(stderr, "roadrumbler: %s\n", e.what());
         return 1;
     }
+}
+
+// Plays a replay's race in the window; gives the exit status.
+int watch(rr::SdlHost& host, const rr::Replay& replay, const std::string& file) {
+    try {
+        rr::watch_replay(replay, host);
+        return 0;
+    } catch (const rr::QuitRequested&) {
+        return 0;
+    } catch (const rr::ReplayError& e) {
+        std::fprintf(stderr, "roadrumbler: %s: %s\n", file.c_str(), e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roadrumbler: %s\n", e.what());
+        return 1;
+    }
+}
+
+// F12: the screen saved as a PNG, and the player told where, or why not.
+void save_screenshots(rr::SdlHost& host) {
+    host.on_screenshot([&host](const rr::Screen& screen) {
+        const char* home = std::getenv("HOME");
+        try {
+            const auto config = rr::config_folder();
+            const auto user_dirs =
+                config.empty() ? config : config.parent_path() / "user-dirs.dirs";
+            const auto folder =
+                rr::screenshot_folder(std::getenv("XDG_PICTURES_DIR"), user_dirs, home);
+            const auto file = rr::save_screenshot(screen, folder, std::time(nullptr));
+            host.notify("screenshot saved: " + file.string());
+        } catch (const std::exception& e) {
+            host.notify(std::string("the screenshot is not saved: ") + e.what());
+        }
+    });
 }
 
 } // namespace
@@ -50,8 +108,22 @@ int main(int argc, char** argv) {
         return line.status;
     }
     if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
-    rr::SettingsKeeper settings(
-        rr::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), line, std::cerr);
+    if (line.action == rr::CommandLine::Action::verify)
+        return rr::verify_replay_file(line.replay, std::cout, std::cerr);
+    std::optional<rr::Replay> replay;
+    if (line.action == rr::CommandLine::Action::replay) {
+        try {
+            replay = rr::read_replay_file(line.replay);
+        } catch (const rr::ReplayError& e) {
+            std::fprintf(stderr, "roadrumbler: %s: %s\n", line.replay.c_str(), e.what());
+            return 2;
+        }
+    }
+#ifndef _WIN32
+    // Before SDL starts threads of its own, which must leave these signals to it.
+    rr::StopSignals signals;
+#endif
+    rr::SettingsKeeper settings(rr::config_folder(), line, std::cerr);
 
     std::unique_ptr<rr::SdlHost> host;
     try {
@@ -62,8 +134,17 @@ int main(int argc, char** argv) {
     }
     host->on_options_changed(
         [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
-    const int status = play(*host);
-    host.reset();
-    settings.save();
+    save_screenshots(*host);
+#ifndef _WIN32
+    // Ctrl+Z pauses the game before the process stops, and a hang-up quits as a close does.
+    host->on_stop(rr::StopSignals::stop_now);
+    signals.watch([&host] { host->request_stop(); }, [&host] { host->request_quit(); });
+#endif
+    const int status = replay ? watch(*host, *replay, line.replay) : play(*host);
+#ifndef _WIN32
+    signals.unwatch();
+#endif
+    // Where the window was left is remembered with the rest.
+    settings.player_changed(host->options());
     return status;
 }

@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "desktop/settings.hpp"
-#include "desktop/whole_number.hpp"
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "hosts/common/host_keys.hpp"
 
 namespace rr {
 
@@ -12,16 +15,47 @@ namespace {
 // The exit status of a command line the game does not understand.
 constexpr int usage_status = 2;
 
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Takes what the settings file would take for the setting, and says what is wrong with the
+// rest as the file's messages do ("'13' is out of range 0..12").
+CLI::Validator value_of(const SettingRow& row) {
+    return CLI::Validator(
+        [&row](std::string& text) -> std::string {
+            Settings scratch;
+            const std::string wrong = read_value(row, text, scratch);
+            return wrong.empty() ? "" : "'" + text + "' " + wrong;
+        },
+        "");
+}
+
+// A setting's options as CLI11 counts them.
+struct GivenBy {
+    const SettingRow* row;
+    CLI::Option* on = nullptr;  // a flag that sets it to true, or an option with a value
+    CLI::Option* off = nullptr; // a flag that sets it to false
+    std::string value = {};
+    bool on_given = false, off_given = false;
+};
+
 } // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine line;
     CLI::App app("ROADRUMBLER, an arcade racing game: dodge the bricks for a hundred rows.",
                  "roadrumbler");
-    app.footer("The window, its scale, the volume and the mute are remembered between runs in\n"
-               "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default).\n"
-               "The options above apply to this run only; what is changed while playing\n"
-               "is remembered.");
+    app.footer("Keys while playing:\n" + host_keys_text(true) +
+               "\n"
+               "The settings are kept between runs in\n"
+               "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default),\n"
+               "a line for each of the options above. The options apply to this run only; what\n"
+               "is changed while playing (fullscreen, mute, the window's size and place) is\n"
+               "remembered.");
 
     // Options that do something instead of playing. Each ends the run with what it prints.
     app.set_help_flag("-h,--help", "Print this help and exit");
@@ -29,29 +63,42 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                          "Print the version and exit");
     bool records = false;
     app.add_flag("--records", records, "Print the ten best times of the races won and exit");
+    std::string replay;
+    std::string verify;
+    CLI::Option* replay_option =
+        app.add_option("--replay", replay, "Watch the race a replay file holds, then exit")
+            ->type_name("FILE");
+    CLI::Option* verify_option =
+        app.add_option("--verify", verify,
+                       "Run a replay file's race again with no window and tell whether it holds")
+            ->type_name("FILE");
 
-    // A flag is given or not: "--mute=no" is refused rather than read as not muting.
+    // The settings' options. A flag is given or not: "--mute=no" is refused rather than read
+    // as not muting.
     app.option_defaults()->disable_flag_override();
-    bool fullscreen = false;
-    bool window = false;
-    bool mute = false;
-    bool no_autopause = false;
-    int scale = 0;
-    int volume = 0;
-    app.add_flag("--fullscreen", fullscreen, "Start in fullscreen (Alt+Enter or F11 toggles it)");
-    app.add_flag("--window", window, "Start in a window");
-    CLI::Option* scale_option =
-        app.add_option("--scale", scale,
-                       "The window's size: N times 640x480, 1 to " + std::to_string(max_scale))
-            ->type_name("N")
-            ->transform(whole_number(1, max_scale));
-    app.add_flag("--integer-scale", line.integer_scale,
-                 "Scale by whole factors only, not to fill the screen");
-    CLI::Option* volume_option = app.add_option("--volume", volume, "Sound volume, 0 to 100")
-                                     ->type_name("N")
-                                     ->transform(whole_number(0, 100));
-    app.add_flag("--mute", mute, "Start with the sound off");
-    app.add_flag("--no-autopause", no_autopause, "Play on when the window loses focus");
+    std::vector<GivenBy> options;
+    options.reserve(settings_table.size());
+    for (const SettingRow& row : settings_table) {
+        GivenBy& by = options.emplace_back(GivenBy{&row});
+        std::visit(Overloaded{[&](const FlagSetting& s) {
+                                  if (!s.on.name.empty())
+                                      by.on = app.add_flag(std::string(s.on.name), by.on_given,
+                                                           std::string(s.on.help));
+                                  if (!s.off.name.empty())
+                                      by.off = app.add_flag(std::string(s.off.name), by.off_given,
+                                                            std::string(s.off.help));
+                              },
+                              [&](const WholeSetting& s) {
+                                  if (s.option.name.empty()) return;
+                                  by.on = app.add_option(std::string(s.option.name), by.value,
+                                                         std::string(s.option.help) + " (" +
+                                                             value_range(row) + ")")
+                                              ->type_name("N")
+                                              ->check(value_of(row));
+                              },
+                              [](const PlaceSetting&) {}},
+                   row.kind);
+    }
     app.get_formatter()->column_width(20);
 
     const auto refuse = [&line, &app](const std::string& why) {
@@ -75,14 +122,27 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         return refuse(error.what());
     }
-    if (fullscreen && window) return refuse("--fullscreen and --window: choose one");
+    if (records + replay_option->count() + verify_option->count() > 1)
+        return refuse("--records, --replay and --verify: choose one");
     if (records) line.action = CommandLine::Action::records;
+    if (replay_option->count() > 0) {
+        line.action = CommandLine::Action::replay;
+        line.replay = replay;
+    }
+    if (verify_option->count() > 0) {
+        line.action = CommandLine::Action::verify;
+        line.replay = verify;
+    }
 
-    if (fullscreen || window) line.fullscreen = fullscreen;
-    if (scale_option->count() > 0) line.scale = scale;
-    if (volume_option->count() > 0) line.volume = volume;
-    if (mute) line.mute = true;
-    line.autopause = !no_autopause;
+    for (const GivenBy& by : options) {
+        const bool on = by.on && by.on->count() > 0, off = by.off && by.off->count() > 0;
+        if (on && off)
+            return refuse(by.on->get_name() + " and " + by.off->get_name() + ": choose one");
+        if (!on && !off) continue;
+        const bool flag = std::holds_alternative<FlagSetting>(by.row->kind);
+        read_value(*by.row, flag ? (on ? "true" : "false") : by.value, line.settings);
+        line.given.push_back(by.row->key);
+    }
     return line;
 }
 

@@ -33,13 +33,14 @@ void write_png(const std::filesystem::path& path, const Image& image) {
     png.image.width = static_cast<png_uint_32>(image.width);
     png.image.height = static_cast<png_uint_32>(image.height);
     png.image.format = image.alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png.image, path.c_str(), 0, image.pixels.data(), 0, nullptr))
+    if (!png_image_write_to_file(&png.image, path.string().c_str(), 0, image.pixels.data(), 0,
+                                 nullptr))
         fail("cannot write", path, png.image);
 }
 
 Image read_png(const std::filesystem::path& path) {
     PngImage png;
-    if (!png_image_begin_read_from_file(&png.image, path.c_str()))
+    if (!png_image_begin_read_from_file(&png.image, path.string().c_str()))
         fail("cannot read", path, png.image);
     Image image;
     image.width = static_cast<int>(png.image.width);

@@ -1,21 +1,26 @@
 #include "desktop/record_keeper.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
-#include <utility>
 
 #include "records/record.hpp"
 
 namespace rr {
 
-std::function<void(const WonRace&)> record_keeper(std::optional<std::filesystem::path> file) {
-    return [file = std::move(file)](const WonRace& race) {
-        try {
-            append_record(file ? *file : records_path(), record_of(race, std::time(nullptr)));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "roadrumbler: the race is not recorded: %s\n", e.what());
-        }
-    };
+void tell_on_stderr(std::string_view text) {
+    std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void keep_record(const WonRace& race, const std::string& replay,
+                 const std::optional<std::filesystem::path>& file, const TellPlayer& tell) {
+    try {
+        Record record = record_of(race, std::time(nullptr));
+        record.replay = replay;
+        append_record(file ? *file : records_path(), record);
+    } catch (const std::exception& e) {
+        tell(std::string("the race is not recorded: ") + e.what());
+    }
 }
 
 } // namespace rr

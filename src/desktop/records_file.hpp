@@ -13,12 +13,15 @@ namespace rr {
 std::filesystem::path records_path();
 
 // Appends the record as one whole line in a single write, the file locked, so that two
-// games never mix their lines and a write cut short leaves the earlier lines whole. Makes
-// the folder and the header line when they are missing. Throws std::system_error.
+// games never mix their lines and a kill leaves the earlier lines whole; a write cut short
+// (a full disk) is taken back. Makes the folder and the header line when they are missing.
+// Throws std::exception: a system_error when the file cannot be written, a runtime_error when
+// it is not a regular file or is far larger than records grow.
 void append_record(const std::filesystem::path& file, const Record& record);
 
-// The records in the order they were won; none when the file is missing. A damaged line is
-// skipped with one line on `complaints`. Throws std::system_error when the file cannot be read.
+// The records in the order they were won; none when the file is missing. The first damaged
+// lines are told one a line on `complaints`, the rest counted in one more. Throws as
+// append_record() does, at once and without reading a device or a pipe in the file's place.
 std::vector<Record> read_records(const std::filesystem::path& file, std::ostream& complaints);
 
 } // namespace rr

@@ -1,16 +1,15 @@
 #include "desktop/settings_file.hpp"
 
-#include <CLI/CLI.hpp>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
+#include <ctime>
 #include <system_error>
-
-#include "desktop/whole_number.hpp"
 
 namespace rr {
 
@@ -21,71 +20,33 @@ namespace {
 // A settings file is a few lines; anything much longer is not one.
 constexpr std::size_t longest_file = 64 * 1024;
 
+// mkostemp's six letters after the file's name and a dot.
+constexpr std::size_t unique_letters = 6;
+
+// A new file younger than this may be one that another game has made and not yet locked.
+constexpr std::time_t fresh_seconds = 2;
+
 [[noreturn]] void fail(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-bool absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
-
-SettingsRead unreadable(std::string reason) {
-    return {SettingsRead::State::unreadable, {}, std::move(reason)};
-}
-
-// The reason for a damaged file quotes it: shown with control characters as '?' and cut to
-// a line, so that whatever the file holds reaches the terminal as plain text.
-SettingsRead damaged(std::string reason) {
-    constexpr std::size_t longest_reason = 100;
-    if (reason.size() > longest_reason) reason = reason.substr(0, longest_reason - 3) + "...";
-    for (char& c : reason)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return {SettingsRead::State::damaged, {}, std::move(reason)};
-}
-
-// The whole file, or why it could not be read. A file that is not a regular one (a folder,
-// a pipe) is unreadable too, without waiting on it.
-SettingsRead read_text(const fs::path& file, std::string& text) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        return unreadable(std::strerror(errno));
+// A file descriptor closed when it goes out of scope, and its lock with it.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return unreadable("not a regular file");
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return unreadable(std::strerror(error));
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > longest_file) {
-            ::close(fd);
-            return damaged("longer than a settings file can be");
-        }
-    }
-    ::close(fd);
-    return {SettingsRead::State::read, {}, {}};
+};
+
+SettingsRead not_read(SettingsRead::State state, std::string reason) {
+    return {state, SettingsText{}, std::move(reason)};
 }
 
-std::string settings_text(const Settings& s) {
-    const auto yes_no = [](bool b) { return b ? "true" : "false"; };
-    return "; ROADRUMBLER's settings, written by the game when they change: see roadrumbler(6).\n"
-           "; fullscreen and mute: true or false. scale: the window's size in whole factors of\n"
-           "; 640x480, 1 to " +
-           std::to_string(max_scale) +
-           ", or 0 for the largest that fits. volume: 0 to 100.\n"
-           "fullscreen = " +
-           yes_no(s.fullscreen) + "\nscale = " + std::to_string(s.scale) +
-           "\nvolume = " + std::to_string(s.volume) + "\nmute = " + yes_no(s.mute) + "\n";
+// The file a write replaces: through a symbolic link, the one it points to.
+fs::path written_file(const fs::path& file) {
+    std::error_code error;
+    fs::path target = fs::weakly_canonical(file, error);
+    return error ? file : target;
 }
 
 // Creates the folder and those above it that are missing, private to the user as the
@@ -102,6 +63,7 @@ void make_folders(const fs::path& folder) {
 }
 
 // The new file until it takes the old one's place: closed and removed if it never does.
+// Locked while it is written, so that no other game takes it for one left unfinished.
 class TempFile {
   public:
     explicit TempFile(const fs::path& beside) : path_(beside.string() + ".XXXXXX") {
@@ -111,10 +73,11 @@ class TempFile {
             path_.clear();
             fail(error, "cannot write " + beside.string());
         }
+        ::flock(fd_, LOCK_EX);
     }
     ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
         if (!path_.empty()) ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -127,17 +90,16 @@ class TempFile {
             if (put < 0) return errno;
             done += static_cast<std::size_t>(put);
         }
-        if (::fsync(fd_) != 0) return errno;
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
+        return ::fsync(fd_) == 0 ? 0 : errno;
     }
 
-    // Puts the new file in the old one's place. Gives 0, or the error.
+    // Puts the new file in the old one's place, then closes it. Gives 0, or the error.
     int rename_to(const fs::path& file) {
         if (::rename(path_.c_str(), file.c_str()) != 0) return errno;
         path_.clear();
-        return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
     }
 
   private:
@@ -145,56 +107,71 @@ class TempFile {
     int fd_ = -1;
 };
 
+bool unfinished_write_name(const std::string& name, const std::string& file_name) {
+    if (name.size() != file_name.size() + 1 + unique_letters || !name.starts_with(file_name) ||
+        name[file_name.size()] != '.')
+        return false;
+    return std::all_of(name.end() - unique_letters, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
 } // namespace
 
-fs::path settings_path(const char* xdg_config_home, const char* home) {
-    const fs::path tail = fs::path("roadrumbler") / "roadrumbler.ini";
-    if (absolute(xdg_config_home)) return fs::path(xdg_config_home) / tail;
-    if (absolute(home)) return fs::path(home) / ".config" / tail;
-    return {};
-}
-
 SettingsRead read_settings(const fs::path& file) {
-    std::string text;
-    SettingsRead result = read_text(file, text);
-    if (result.state != SettingsRead::State::read) return result;
-
-    CLI::App app;
-    app.set_help_flag();
-    app.config_formatter(std::make_shared<CLI::ConfigINI>());
-    app.allow_config_extras(false);
-    app.add_option("--fullscreen", result.settings.fullscreen);
-    app.add_option("--scale", result.settings.scale)->transform(whole_number(0, max_scale));
-    app.add_option("--volume", result.settings.volume)->transform(whole_number(0, 100));
-    app.add_option("--mute", result.settings.mute);
-    std::istringstream in(text);
-    try {
-        app.parse_from_stream(in);
-    } catch (const CLI::Error& error) {
-        // CLI11 names a setting as the option it stands for.
-        std::string reason = error.what();
-        for (auto at = reason.find("--"); at != std::string::npos; at = reason.find("--", at))
-            reason.erase(at, 2);
-        return damaged(std::move(reason));
+    const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (in.fd < 0) {
+        if (errno == ENOENT) return {};
+        return not_read(SettingsRead::State::unreadable, std::strerror(errno));
     }
-    return result;
+    struct stat status {};
+    if (::fstat(in.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return not_read(SettingsRead::State::unreadable, "not a regular file");
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return not_read(SettingsRead::State::unreadable, std::strerror(errno));
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > longest_file)
+            return not_read(SettingsRead::State::not_settings,
+                            "longer than " + std::to_string(longest_file / 1024) + " KB");
+    }
+    if (text.find('\0') != std::string::npos)
+        return not_read(SettingsRead::State::not_settings, "not text");
+    return {SettingsRead::State::read, SettingsText(text), ""};
 }
 
-void write_settings(const fs::path& file, const Settings& settings) {
-    // Through a symbolic link, the file it points to is the one replaced.
-    std::error_code error;
-    fs::path target = fs::weakly_canonical(file, error);
-    if (error) target = file;
+void write_settings(const fs::path& file, const std::string& text) {
+    const fs::path target = written_file(file);
     make_folders(target.parent_path());
     TempFile temp(target);
-    int failure = temp.write_and_sync(settings_text(settings));
+    int failure = temp.write_and_sync(text);
     if (failure == 0) failure = temp.rename_to(target);
     if (failure != 0) fail(failure, "cannot write " + target.string());
     // The rename itself reaches the disk with the folder; the file is whole either way.
-    const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const Descriptor folder{
+        ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd >= 0) ::fsync(folder.fd);
+}
+
+void remove_unfinished_writes(const fs::path& file) {
+    const fs::path target = written_file(file);
+    const std::string file_name = target.filename().string();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!unfinished_write_name(name, file_name)) continue;
+        const Descriptor stray{
+            ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        struct stat status {};
+        if (stray.fd < 0 || ::fstat(stray.fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+            std::time(nullptr) - status.st_mtime < fresh_seconds ||
+            ::flock(stray.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlink(entry.path().c_str());
     }
 }
 

@@ -53,6 +53,10 @@ class Machine {
     const TextGrid& text() const { return text_; }
     KeyBuffer& keys() { return keys_; }
     Random& random() { return random_; }
+    // When the speaker's timeline ends, in the host's steady seconds: a replay keeps it for
+    // the race that inherits a tone still sounding.
+    double sound_end() const { return sound_end_; }
+    void restore_sound_end(double steady_seconds) { sound_end_ = steady_seconds; }
 
   private:
     void wait_for_sound_end();

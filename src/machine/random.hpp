@@ -12,6 +12,8 @@ class Random {
     float unit(); // in [0, 1)
     void seed(double x);
     std::uint32_t state() const { return state_; }
+    // A state read before, restored; only its low 24 bits count.
+    void set_state(std::uint32_t state) { state_ = state & 0xFFFFFF; }
 
   private:
     std::uint32_t state_ = initial_state;

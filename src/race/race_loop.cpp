@@ -22,9 +22,9 @@ RowStart start_row(Game& game) {
     RaceState& race = game.race;
     race.rows_passed = race.rows_passed + 1;
     if (race.rows_passed == 100) return RowStart::won;
-    m.fill_box(266, 18, 266 + race.rows_passed, 28, 2); // the FINISH gauge grows in green
+    fill_gauge_bar(m, finish_gauge, race.rows_passed);
     m.seed_random(m.clock_seconds());
-    for (float& col : race.brick_col) col = std::floor(10 * m.random_unit());
+    for (float& col : race.brick_col) col = std::floor(lanes * m.random_unit());
     return RowStart::racing;
 }
 
@@ -33,7 +33,7 @@ RowStart start_row(Game& game) {
 void run_clock(Game& game) {
     Machine& m = game.m;
     RaceState& race = game.race;
-    m.locate(2, 50);
+    m.locate(clock_row, clock_column);
     print_race_time(game);
     if (seconds_since(race.minute_start, m.clock_seconds()) > 60) {
         race.minutes = race.minutes + 1;
@@ -46,13 +46,15 @@ void apply_throttle(Machine& m, RaceState& race) {
     if (race.throttle_count == 3) {
         race.throttle_count = 0;
         race.speed = race.speed + 1;
-        m.fill_box(74, 18, 74 + 10 * race.speed, 28, 1);
+        fill_gauge_bar(m, speed_gauge, race.speed);
     }
     if (race.throttle_count == -3) {
         race.throttle_count = 0;
-        m.fill_box(74, 18, 84 + 10 * race.speed, 28, 8);
+        // The panel's colour one step past the old bar's end, which also clears a bar left
+        // one step past the top speed.
+        m.fill_box(speed_gauge.bar_x, bar_top, speed_gauge.bar_end(race.speed + 1), bar_bottom, 8);
         race.speed = race.speed - 1;
-        m.fill_box(74, 18, 74 + 10 * race.speed, 28, 1);
+        fill_gauge_bar(m, speed_gauge, race.speed);
     }
 }
 
@@ -61,12 +63,12 @@ void apply_throttle(Machine& m, RaceState& race) {
 KeyTaken take_key(Machine& m, RaceState& race) {
     const KeyCode key = m.poll_key();
     if (key == key_right) {
-        m.fill_box(race.car_x, 300, race.car_x + 64, 365, field_colour);
-        race.car_x = race.car_x + 64;
+        m.fill_box(race.car_x, car_top, race.car_x + lane_width, right_move_bottom, field_colour);
+        race.car_x = race.car_x + lane_width;
     }
     if (key == key_left) {
-        m.fill_box(race.car_x + 64, 300, race.car_x, 364, field_colour);
-        race.car_x = race.car_x - 64;
+        m.fill_box(race.car_x + lane_width, car_top, race.car_x, left_move_bottom, field_colour);
+        race.car_x = race.car_x - lane_width;
     }
     if (key == key_up) race.throttle_count = race.throttle_count + 1;
     if (key == key_down) race.throttle_count = race.throttle_count - 1;
@@ -85,26 +87,26 @@ PassEnd race_pass(Game& game) {
     if (race.speed <= race.min_speed) race.speed = race.min_speed;
     apply_throttle(m, race);
     // The row has slid past the car: wipe what is left of it.
-    if (race.row_y > 350) {
-        m.fill_box(0, race.row_y + 50, 640, race.row_y + 124, field_colour);
+    if (race.row_y > last_row_y) {
+        m.fill_box(0, race.row_y + row_top, 640, race.row_y + row_end_wipe, field_colour);
         race.row_y = 0;
         return PassEnd::next_row;
     }
     for (const float col : race.brick_col)
-        m.put_block(64 * col, race.row_y + 50, game.brick_sprite);
+        m.put_block(lane_width * col, race.row_y + row_top, game.brick_sprite);
     if (take_key(m, race) == KeyTaken::esc) return PassEnd::abandoned;
     if (race.car_x < 0) race.car_x = 0;
-    if (race.car_x > 576) race.car_x = 576;
+    if (race.car_x > last_car_x) race.car_x = last_car_x;
     // The pixel just above the middle of the car is field colour unless a brick is there.
-    if (m.read_pixel(race.car_x + 32, 299) == field_colour) {
-        m.put_block(race.car_x, 300, game.car_sprite);
+    if (m.read_pixel(race.car_x + probe_dx, probe_y) == field_colour) {
+        m.put_block(race.car_x, car_top, game.car_sprite);
         return PassEnd::next_pass;
     }
     // A hit: a tone, the whole row wiped and one more damage.
     m.sound_tone(100, 10);
-    m.fill_box(0, race.row_y + 50, 640, race.row_y + 125, field_colour);
+    m.fill_box(0, race.row_y + row_top, 640, race.row_y + hit_wipe, field_colour);
     race.damage = race.damage + 1;
-    m.fill_box(555, 18, 555 + 10 * race.damage, 28, 4);
+    fill_gauge_bar(m, damage_gauge, race.damage);
     if (race.damage == 5) return PassEnd::lost;
     race.row_y = 0;
     return PassEnd::next_row;

@@ -15,19 +15,22 @@ void draw_dashboard(Machine& m) {
     m.flood_fill(230, 45, 0, 8);
 }
 
-void write_labels(Machine& m) {
-    m.set_text_colour(10);
-    m.locate(2, 3);
-    m.print_text(" SPEED ");
-    m.set_text_colour(12);
-    m.locate(2, 26);
-    m.print_text(" FINISH ");
-    m.set_text_colour(6);
-    m.locate(2, 62);
-    m.print_text(" DAMAGE ");
+void draw_gauge_frame(Machine& m, const Gauge& gauge) {
+    const Box& f = gauge.frame;
+    m.draw_box(f.left, f.top, f.right, f.bottom, gauge_frame_colour);
+}
+
+void write_label(Machine& m, const Gauge& gauge) {
+    m.set_text_colour(gauge.label_colour);
+    m.locate(gauge_label_row, gauge.label_column);
+    m.print_text(gauge.label);
 }
 
 } // namespace
+
+void fill_gauge_bar(Machine& m, const Gauge& gauge, float value) {
+    m.fill_box(gauge.bar_x, bar_top, gauge.bar_end(value), bar_bottom, gauge.bar_colour);
+}
 
 // The green field, the dashboard with its three gauges, and the race's starting numbers.
 // The race clock starts once the gauge frames are drawn; the text colour is left at 6 for it.
@@ -40,14 +43,16 @@ void draw_race_screen(Game& game) {
     race.max_speed = 10;
     race.min_speed = 1;
     race.throttle_count = 0;
-    race.car_x = 320;
+    race.car_x = start_car_x;
     draw_dashboard(m);
-    m.draw_box(73, 17, 185, 29, 14);
-    m.fill_box(74, 18, 74 + 10 * race.speed, 28, 1);
-    m.draw_box(554, 17, 606, 29, 14);
-    m.draw_box(265, 17, 367, 29, 14);
+    draw_gauge_frame(m, speed_gauge);
+    fill_gauge_bar(m, speed_gauge, race.speed);
+    draw_gauge_frame(m, damage_gauge);
+    draw_gauge_frame(m, finish_gauge);
     race.minute_start = m.clock_seconds();
-    write_labels(m);
+    write_label(m, speed_gauge);
+    write_label(m, finish_gauge);
+    write_label(m, damage_gauge);
 }
 
 } // namespace rr

@@ -1,5 +1,6 @@
 #include "records/record.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,24 +35,45 @@ std::optional<std::pair<int, int>> parse_time(std::string_view text) {
     return std::pair{*minutes, *seconds * 100 + *hundredths};
 }
 
+// "YYYY-MM-DD HH:MM:SS", the year of four digits or more: a clock set past the year 9999
+// writes five, and its record must read back like any other.
 bool is_date(std::string_view text) {
-    constexpr std::string_view pattern = "dddd-dd-dd dd:dd:dd";
-    if (text.size() != pattern.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+    constexpr std::string_view pattern = "-dd-dd dd:dd:dd";
+    const std::size_t year = text.size() - std::min(text.size(), pattern.size());
+    if (year < 4 || year > 10) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(text.begin(), text.begin() + year, digit)) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = text[year + i];
+        if (pattern[i] == 'd' ? !digit(c) : c != pattern[i]) return false;
     }
+    return true;
+}
+
+// A name in the replays' folder, never a path out of it.
+bool is_file_name(std::string_view text) {
+    if (text.empty() || text.size() > 64 || text[0] == '.') return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.'))
+            return false;
     return true;
 }
 
 } // namespace
 
 Record record_of(const WonRace& race, std::time_t won) {
+    // A time the calendar cannot tell, or one before the year 0, is written as the first
+    // date there is, so that whatever the clock says the record reads back.
     std::tm local{};
-    localtime_r(&won, &local);
+    if (localtime_r(&won, &local) == nullptr || local.tm_year < -1900) {
+        local = std::tm{};
+        local.tm_mday = 1;
+        local.tm_year = -1900;
+    }
     // Formatted by hand: the browser edition's strftime would bring 10 KB of script.
     char date[80];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+    std::snprintf(date, sizeof date, "%04lld-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900LL,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     // The seconds are already rounded to hundredths, as shown.
     return Record{static_cast<int>(race.minutes),
@@ -67,8 +89,10 @@ std::string time_text(const Record& record) {
 }
 
 std::string record_line(const Record& record) {
-    return time_text(record) + "\t" + record.date + "\t" + std::to_string(record.speed) + "\t" +
-           std::to_string(record.hits);
+    std::string line = time_text(record) + "\t" + record.date + "\t" +
+                       std::to_string(record.speed) + "\t" + std::to_string(record.hits);
+    if (!record.replay.empty()) line += "\t" + record.replay;
+    return line;
 }
 
 std::optional<Record> parse_record_line(std::string_view line) {
@@ -79,12 +103,14 @@ std::optional<Record> parse_record_line(std::string_view line) {
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
-    if (fields.size() != 4) return std::nullopt;
+    if (fields.size() != 4 && !(fields.size() == 5 && is_file_name(fields[4]))) return std::nullopt;
     const auto time = parse_time(fields[0]);
     const auto speed = parse_digits(fields[2], 1, 2);
     const auto hits = parse_digits(fields[3], 1, 2);
     if (!time || !is_date(fields[1]) || !speed || !hits) return std::nullopt;
-    return Record{time->first, time->second, std::string(fields[1]), *speed, *hits};
+    return Record{
+        time->first, time->second, std::string(fields[1]),
+        *speed,      *hits,        fields.size() == 5 ? std::string(fields[4]) : std::string()};
 }
 
 } // namespace rr

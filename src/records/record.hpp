@@ -13,9 +13,10 @@ namespace rr {
 struct Record {
     int minutes = 0;
     int hundredths = 0; // the seconds of the last minute, in hundredths: 0 to 5999
-    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS"
+    std::string date;   // local time it was won: "YYYY-MM-DD HH:MM:SS", the year 4+ digits
     int speed = 0;
     int hits = 0;
+    std::string replay = {}; // the file name of its replay, or empty
 
     long long total_hundredths() const { return minutes * 6000LL + hundredths; }
 };
@@ -27,7 +28,8 @@ Record record_of(const WonRace& race, std::time_t won);
 std::string time_text(const Record& record);
 
 // One tab-separated line of the records, without its newline, and back; nothing for a
-// damaged line.
+// damaged line. The replay's name is a last field, left out when there is none; a name must
+// be a plain file name of letters, digits, '-', '_' and '.', not starting with '.'.
 std::string record_line(const Record& record);
 std::optional<Record> parse_record_line(std::string_view line);
 

@@ -12,7 +12,8 @@ namespace rr {
 std::vector<Record> best_records(std::vector<Record> records, std::size_t count = 10);
 
 // A table of rank, time, date, speed and hits, equal times sharing their rank; or
-// "no records yet".
-std::string records_table(const std::vector<Record>& best);
+// "no records yet". With `replays`, one word a record, a last column tells of its replay.
+std::string records_table(const std::vector<Record>& best,
+                          const std::vector<std::string>& replays = {});
 
 } // namespace rr

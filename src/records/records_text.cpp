@@ -5,6 +5,12 @@
 
 namespace rr {
 
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+} // namespace
+
 std::string text_to_append(std::string_view stored, const Record& record) {
     std::string text;
     if (stored.empty())
@@ -18,9 +24,11 @@ std::vector<Record> parse_records(std::string_view text,
                                   const std::function<void(std::size_t line)>& damaged) {
     std::vector<Record> records;
     std::size_t number = 0;
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         start = end + 1;
         ++number;
         if (number == 1 && line == records_header) continue;

@@ -19,8 +19,13 @@ inline constexpr std::string_view records_header = "time\tdate\tspeed\thits";
 // not empty. Damaged lines are kept as they are: nothing the player had is lost.
 std::string text_to_append(std::string_view stored, const Record& record);
 
+// How many damaged lines a reader names one by one; the others it only counts, so that a
+// file of garbage gives a few lines of complaint, not millions.
+inline constexpr std::size_t damaged_lines_told = 10;
+
 // The records of `text` in the order they were won. Each damaged line is skipped and told
-// to `damaged` with its line number, from 1.
+// to `damaged` with its line number, from 1. Lines may end in CRLF, as a file saved by an
+// editor on Windows does, and the first may start with UTF-8's byte-order mark.
 std::vector<Record> parse_records(std::string_view text,
                                   const std::function<void(std::size_t line)>& damaged);
 

@@ -1,7 +1,8 @@
 // Keeps the site in the browser, so that after one visit the game plays offline. The build
 // writes in the site's files with the SHA-256 of each, and a version made of them all: a
 // build that changes a file is a new worker, which fills a cache of its own from the server,
-// takes over, and drops the old cache; the page loaded next is the new build.
+// takes over when the page has its module, and drops the old cache; the page loaded next is
+// the new build.
 var files = @SITE_FILES@;
 var prefix = 'roadrumbler ' + self.registration.scope + ' ';
 var cacheName = prefix + '@SITE_VERSION@';
@@ -28,14 +29,17 @@ function fill(cache) {
   }));
 }
 
+// A first worker starts at once; a new build's waits for the page's word (index.html).
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(cacheName).then(fill).then(function () {
-    return self.skipWaiting();
-  }, function (e) {
+  event.waitUntil(caches.open(cacheName).then(fill).catch(function (e) {
     return caches.delete(cacheName).then(function () {
       throw e;
     });
   }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', function (event) {

@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <pwd.h>
+#include <set>
 #include <string>
 #include <system_error>
 
+#include "desktop/folders.hpp"
 #include "desktop/settings_file.hpp"
 #include "temp_folder.hpp"
 
@@ -18,112 +25,92 @@ using test::file_text;
 using test::put_file;
 using test::TempFolder;
 
-TEST(SettingsFile, LivesUnderTheConfigurationHome) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        const char* expected;
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(GameFolders, LieUnderTheXdgFoldersOrTheHomeFolder) {
+    const std::string user_home = ::getpwuid(::getuid())->pw_dir;
+    const struct {
+        std::map<std::string, std::string> environment;
+        std::string config, data;
+    } cases[] = {
+        {{{"XDG_CONFIG_HOME", "/x/conf"}, {"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}},
+         "/x/conf/roadrumbler",
+         "/x/data/roadrumbler"},
+        {{{"HOME", "/home/p"}}, "/home/p/.config/roadrumbler", "/home/p/.local/share/roadrumbler"},
+        {{{"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", "rel/data"}, {"HOME", "/home/p"}},
+         "/home/p/.config/roadrumbler",
+         "/home/p/.local/share/roadrumbler"},
+        // Without an absolute HOME, the user's home folder as the system knows it.
+        {{{"HOME", "home"}},
+         user_home + "/.config/roadrumbler",
+         user_home + "/.local/share/roadrumbler"},
+        {{}, user_home + "/.config/roadrumbler", user_home + "/.local/share/roadrumbler"},
     };
-    const Case cases[] = {
-        {"/x/conf", "/home/p", "/x/conf/roadrumbler/roadrumbler.ini"},
-        {nullptr, "/home/p", "/home/p/.config/roadrumbler/roadrumbler.ini"},
-        {"", "/home/p", "/home/p/.config/roadrumbler/roadrumbler.ini"},
-        {"relative/conf", "/home/p", "/home/p/.config/roadrumbler/roadrumbler.ini"},
-        {"/x/conf", nullptr, "/x/conf/roadrumbler/roadrumbler.ini"},
-        {nullptr, nullptr, ""},
-        {"", "", ""},
-        {"conf", "home", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(settings_path(c.xdg, c.home), fs::path(c.expected))
-            << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    for (const auto& c : cases) {
+        const Environment environment = [&c](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(config_folder(environment), fs::path(c.config)) << c.config;
+        EXPECT_EQ(data_folder(environment), fs::path(c.data)) << c.data;
     }
 }
 
-TEST(SettingsFile, AMissingFileGivesTheDefaults) {
+TEST(SettingsFile, AMissingFileIsNoSettingsYet) {
     TempFolder folder;
     const SettingsRead read = read_settings(folder.path() / "roadrumbler" / "roadrumbler.ini");
     EXPECT_EQ(read.state, State::missing);
-    EXPECT_EQ(read.settings, Settings{});
+    EXPECT_EQ(read.text.settings(), Settings{});
 }
 
 TEST(SettingsFile, WhatIsWrittenReadsBackIntoMissingFoldersAndOverTheOldFile) {
     TempFolder folder;
     const fs::path file = folder.path() / "config" / "roadrumbler" / "roadrumbler.ini";
-    for (const Settings& s : {Settings{true, 3, 0, true}, Settings{false, 0, 100, false},
-                              Settings{true, 12, 55, false}}) {
-        write_settings(file, s);
+    for (const std::string text : {"volume = 5\n", "; nothing\n", "mute = true\r\nscale = 2\r\n"}) {
+        write_settings(file, text);
         const SettingsRead read = read_settings(file);
         EXPECT_EQ(read.state, State::read) << read.reason;
-        EXPECT_EQ(read.settings, s);
+        EXPECT_EQ(read.text.text(), text);
     }
     // The configuration home the game creates is private, and no temporary file stays.
     EXPECT_EQ(fs::status(folder.path() / "config").permissions(), fs::perms::owner_all);
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(names_in(file.parent_path()), std::set<std::string>{"roadrumbler.ini"});
 }
 
-TEST(SettingsFile, ReadsWhatAPlayerMightWriteByHand) {
-    struct Case {
-        const char* text;
-        Settings expected;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"volume=30\n", {false, 0, 30, false}},
-        {"; comment\n\n  mute = yes  \nfullscreen=1\n", {true, 0, 100, true}},
-        {"scale = 04\r\nvolume = 7 ; quieter\r\n", {false, 4, 7, false}},
-        {"fullscreen = false\nscale = 0\nvolume = 100\nmute = off", {}},
-    };
+TEST(SettingsFile, AFileThatIsNoSettingsFileOrCannotBeReadIsSaidSo) {
     TempFolder folder;
     const fs::path file = folder.path() / "roadrumbler.ini";
-    for (const Case& c : cases) {
-        put_file(file, c.text);
-        const SettingsRead read = read_settings(file);
-        EXPECT_EQ(read.state, State::read) << c.text << ": " << read.reason;
-        EXPECT_EQ(read.settings, c.expected) << c.text;
-    }
-}
-
-TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndSaysWhy) {
-    struct Case {
+    const struct {
         std::string text;
-        std::string reason;
+        State state;
+        const char* reason;
+    } cases[] = {
+        {std::string(70000, ';'), State::not_settings, "longer than 64 KB"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), State::not_settings, "not text"},
+        {std::string(64 * 1024, ';'), State::read, ""},
     };
-    const Case cases[] = {
-        {"volume = 300\nmute = true\n", "volume: '300' is not a whole number from 0 to 100"},
-        {"mute = true\nscale = 13\n", "scale: '13' is not a whole number from 0 to 12"},
-        {"fullscreen = tr", "Could not convert: fullscreen = tr"},
-        {"volume = 50\nvolu", "INI was not able to parse volu"},
-        {"speed = 10\n", "INI was not able to parse speed"},
-        {"[roadrumbler]\nvolume = 5\n", "INI was not able to parse roadrumbler.++"},
-        {"volume = 1\nvolume = 2\n", "volume: At Most 1 required but received 2"},
-        {"\x1b[31mred\x07\nvolume = 5\n", "INI was not able to parse ?[31mred?"},
-        {std::string(200, 'x'), "INI was not able to parse " + std::string(71, 'x') + "..."},
-        {std::string(70000, ';'), "longer than a settings file can be"},
-    };
-    TempFolder folder;
-    const fs::path file = folder.path() / "roadrumbler.ini";
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         put_file(file, c.text);
         const SettingsRead read = read_settings(file);
-        EXPECT_EQ(read.state, State::damaged) << c.text.substr(0, 40);
-        EXPECT_EQ(read.reason, c.reason) << c.text.substr(0, 40);
-        EXPECT_EQ(read.settings, Settings{}) << c.text.substr(0, 40);
+        EXPECT_EQ(read.state, c.state) << c.reason;
+        EXPECT_EQ(read.reason, c.reason);
     }
+    // A folder in the file's place, and a pipe, which must not be waited on.
+    fs::remove(file);
+    fs::create_directories(file);
+    EXPECT_EQ(read_settings(file).state, State::unreadable);
+    EXPECT_EQ(read_settings(file).reason, "not a regular file");
+    const fs::path pipe = folder.path() / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(read_settings(pipe).reason, "not a regular file");
 }
 
-TEST(SettingsFile, AFolderInTheFilesPlaceGivesTheDefaultsAndSaysWhy) {
-    TempFolder folder;
-    const fs::path in_place = folder.path() / "roadrumbler.ini";
-    fs::create_directories(in_place);
-    const SettingsRead read = read_settings(in_place);
-    EXPECT_EQ(read.state, State::unreadable);
-    EXPECT_EQ(read.reason, "not a regular file");
-    EXPECT_EQ(read.settings, Settings{});
-}
-
-TEST(SettingsFile, AFileWithoutReadPermissionGivesTheDefaultsAndSaysWhy) {
+TEST(SettingsFile, AFileWithoutReadPermissionIsSaidSo) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
     TempFolder folder;
     const fs::path locked = folder.path() / "roadrumbler.ini";
@@ -132,7 +119,6 @@ TEST(SettingsFile, AFileWithoutReadPermissionGivesTheDefaultsAndSaysWhy) {
     const SettingsRead read = read_settings(locked);
     EXPECT_EQ(read.state, State::unreadable);
     EXPECT_EQ(read.reason, "Permission denied");
-    EXPECT_EQ(read.settings, Settings{});
 }
 
 TEST(SettingsFile, AWriteThatCannotHappenSaysWhatFailedAndLeavesTheOldFile) {
@@ -140,7 +126,7 @@ TEST(SettingsFile, AWriteThatCannotHappenSaysWhatFailedAndLeavesTheOldFile) {
     // A file where a folder must be: creating the folder fails, even for root.
     put_file(folder.path() / "config", "not a folder");
     try {
-        write_settings(folder.path() / "config" / "roadrumbler" / "roadrumbler.ini", {});
+        write_settings(folder.path() / "config" / "roadrumbler" / "roadrumbler.ini", "");
         ADD_FAILURE() << "wrote under a file";
     } catch (const std::system_error& e) {
         EXPECT_STREQ(e.what(), ("cannot create the folder " + (folder.path() / "config").string() +
@@ -150,9 +136,9 @@ TEST(SettingsFile, AWriteThatCannotHappenSaysWhatFailedAndLeavesTheOldFile) {
     // A folder in the file's place: the rename over it fails, and the folder stays.
     const fs::path in_place = folder.path() / "roadrumbler.ini";
     fs::create_directories(in_place / "kept");
-    EXPECT_THROW(write_settings(in_place, {}), std::system_error);
+    EXPECT_THROW(write_settings(in_place, ""), std::system_error);
     EXPECT_TRUE(fs::is_directory(in_place / "kept"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
+    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"config", "roadrumbler.ini"}))
         << "a temporary file stayed";
 }
 
@@ -163,9 +149,31 @@ TEST(SettingsFile, ThroughASymbolicLinkTheLinkedFileIsReplaced) {
     put_file(real, "volume = 5\n");
     fs::create_directories(link.parent_path());
     fs::create_symlink(real, link);
-    write_settings(link, {true, 2, 60, false});
+    write_settings(link, "volume = 60\n");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(read_settings(real).settings, (Settings{true, 2, 60, false}));
+    EXPECT_EQ(file_text(real), "volume = 60\n");
+}
+
+TEST(SettingsFile, WritesCutShortAreRemovedButNotOneAGameIsMaking) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "roadrumbler.ini";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const char* name :
+         {"roadrumbler.ini.a1B2c3", "roadrumbler.ini.XyZ789", "roadrumbler.ini.being",
+          "roadrumbler.ini.bak", "notes.txt.a1B2c3", "roadrumbler.ini.q7W8e9"}) {
+        put_file(folder.path() / name, "half a file");
+        fs::last_write_time(folder.path() / name, old);
+    }
+    put_file(folder.path() / "roadrumbler.ini.just12", "being written now");
+    // Another game writing it holds it locked.
+    const int held = ::open((folder.path() / "roadrumbler.ini.q7W8e9").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    remove_unfinished_writes(file);
+    ::close(held);
+    EXPECT_EQ(
+        names_in(folder.path()),
+        (std::set<std::string>{"roadrumbler.ini.being", "roadrumbler.ini.bak", "notes.txt.a1B2c3",
+                               "roadrumbler.ini.q7W8e9", "roadrumbler.ini.just12"}));
 }
 
 } // namespace

@@ -17,93 +17,134 @@ using test::file_text;
 using test::put_file;
 using test::TempFolder;
 
-HostOptions host_options(bool fullscreen, int scale, int volume, bool mute) {
-    HostOptions o;
-    o.fullscreen = fullscreen;
-    o.scale = scale;
-    o.volume = volume;
-    o.mute = mute;
-    return o;
-}
-
-void expect_options(const HostOptions& got, const HostOptions& expected) {
-    EXPECT_EQ(got.fullscreen, expected.fullscreen);
-    EXPECT_EQ(got.scale, expected.scale);
-    EXPECT_EQ(got.volume, expected.volume);
-    EXPECT_EQ(got.mute, expected.mute);
-    EXPECT_EQ(got.integer_scale, expected.integer_scale);
-    EXPECT_EQ(got.autopause, expected.autopause);
-}
-
 struct SettingsKeeperTest : ::testing::Test {
-    TempFolder folder;
-    fs::path file = folder.path() / "roadrumbler" / "roadrumbler.ini";
+    TempFolder home;
+    fs::path folder = home.path() / "roadrumbler";
+    fs::path file = folder / "roadrumbler.ini";
     std::ostringstream messages;
 };
 
 TEST_F(SettingsKeeperTest, TheCommandLineWinsForThisRunButOnlyThePlayersChangesAreKept) {
-    const std::string hand_written = "fullscreen = true\nscale = 2\nvolume = 40\n; mine\n";
+    const std::string hand_written =
+        "fullscreen = true ; at home\nscale = 2\nvolume = 40\n; mine\nspeed = 10\n";
     put_file(file, hand_written);
-    SettingsKeeper keeper(
-        file, parse_command_line({"--window", "--volume", "80", "--mute", "--no-autopause"}),
-        messages);
-    HostOptions expected = host_options(false, 2, 80, true);
+    SettingsKeeper keeper(folder,
+                          parse_command_line({"--window", "--volume", "80", "--mute",
+                                              "--no-autopause", "--integer-scale"}),
+                          messages);
+    Settings expected;
+    expected.scale = 2;
+    expected.volume = 80;
+    expected.mute = true;
     expected.autopause = false;
-    expect_options(keeper.options(), expected);
+    expected.integer_scale = true;
+    EXPECT_EQ(keeper.options(), expected);
+    EXPECT_EQ(messages.str(), "roadrumbler.ini line 5: speed is not a setting, ignored\n");
 
     // Nothing changed while playing: the file stays as the player wrote it.
-    keeper.save();
+    keeper.player_changed(keeper.options());
     EXPECT_EQ(file_text(file), hand_written);
 
-    // The player goes fullscreen and unmutes: those two are kept, the volume of this run is not.
+    // The player goes fullscreen and unmutes, and leaves the window somewhere: those are
+    // kept, the options of this run are not.
     HostOptions now = keeper.options();
     now.fullscreen = true;
-    keeper.player_changed(now);
-    EXPECT_EQ(read_settings(file).settings, (Settings{true, 2, 40, false}));
     now.mute = false;
-    now.scale = 3;
     keeper.player_changed(now);
-    EXPECT_EQ(read_settings(file).settings, (Settings{true, 3, 40, false}));
-    expect_options(keeper.options(), now);
-
-    // A window grown beyond the largest scale the file takes is kept as that one.
-    now.scale = 20;
+    EXPECT_EQ(file_text(file), hand_written);
+    now.fullscreen = false;
+    now.window = WindowPlace{"screen", 10, 20, 800, 600};
     keeper.player_changed(now);
-    EXPECT_EQ(read_settings(file).settings, (Settings{true, 12, 40, false}));
-    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(file_text(file), "fullscreen = false ; at home\nscale = 2\nvolume = 40\n; "
+                               "mine\nspeed = 10\nwindow = 800x600 at 10,20 on screen\n");
+    EXPECT_EQ(keeper.options(), now);
 }
 
-TEST_F(SettingsKeeperTest, AFirstRunWritesTheDefaultsAtExit) {
-    SettingsKeeper keeper(file, parse_command_line({"--fullscreen", "--scale", "4"}), messages);
-    expect_options(keeper.options(), host_options(true, 4, 100, false));
+TEST_F(SettingsKeeperTest, AFirstRunWritesAFileOnlyOnceThePlayerChangesSomething) {
+    SettingsKeeper keeper(folder, parse_command_line({"--fullscreen", "--volume", "40"}), messages);
+    HostOptions now = keeper.options();
+    EXPECT_TRUE(now.fullscreen);
+    EXPECT_EQ(now.volume, 40);
+    keeper.player_changed(now);
     EXPECT_FALSE(fs::exists(file));
-    keeper.save();
+    now.window = WindowPlace{"screen", 0, 0, 2560, 1920};
+    keeper.player_changed(now);
     const SettingsRead read = read_settings(file);
     EXPECT_EQ(read.state, SettingsRead::State::read);
-    EXPECT_EQ(read.settings, Settings{});
+    Settings kept;
+    kept.window = now.window;
+    EXPECT_EQ(read.text.settings(), kept);
+    EXPECT_EQ(read.text.text(), SettingsText::fresh(kept));
     EXPECT_EQ(messages.str(), "");
 }
 
-TEST_F(SettingsKeeperTest, ADamagedFileIsSaidOnceThenReplaced) {
-    put_file(file, "volume = loud\n");
-    SettingsKeeper keeper(file, parse_command_line({}), messages);
-    expect_options(keeper.options(), HostOptions{});
-    EXPECT_EQ(messages.str(), "roadrumbler: " + file.string() +
-                                  " is damaged (volume: 'loud' is not a whole number from 0 to "
-                                  "100): playing with the default settings, which will replace "
-                                  "it\n");
-    keeper.save();
-    EXPECT_EQ(read_settings(file).state, SettingsRead::State::read);
+TEST_F(SettingsKeeperTest, AWindowSizedByTheCommandLineKeepsTheRememberedSizeButNotItsPlace) {
+    put_file(file, "window = 800x600 at 10,20 on screen\n");
+    SettingsKeeper keeper(folder, parse_command_line({"--scale", "2"}), messages);
+    HostOptions now = keeper.options();
+    now.window = WindowPlace{"screen", 300, 40, 1280, 960};
+    keeper.player_changed(now);
+    now.fullscreen = true;
+    keeper.player_changed(now);
+    EXPECT_EQ(file_text(file), "window = 800x600 at 300,40 on screen\nfullscreen = true\n");
+
+    // With none remembered, none is.
+    fs::remove(file);
+    SettingsKeeper first(folder, parse_command_line({"--scale", "2"}), messages);
+    now = first.options();
+    now.window = WindowPlace{"screen", 300, 40, 1280, 960};
+    first.player_changed(now);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsKeeperTest, LinesNotUnderstoodAreNamedTenAtMostAndKeptWhenTheFileIsWritten) {
+    std::string hand_written = "volume = 40\nscale = 99\n";
+    for (int i = 0; i < 14; ++i) hand_written += "colour = " + std::to_string(i) + "\n";
+    put_file(file, hand_written);
+    SettingsKeeper keeper(folder, parse_command_line({}), messages);
+    EXPECT_EQ(keeper.options().volume, 40);
+    std::string said = "roadrumbler.ini line 2: scale = 99 is out of range 0..12, ignored\n";
+    for (int i = 0; i < 9; ++i)
+        said += "roadrumbler.ini line " + std::to_string(i + 3) +
+                ": colour is not a setting, ignored\n";
+    said += "roadrumbler.ini: 5 more lines not understood, ignored\n";
+    EXPECT_EQ(messages.str(), said);
+
+    HostOptions now = keeper.options();
+    now.mute = true;
+    keeper.player_changed(now);
+    EXPECT_EQ(file_text(file), hand_written + "mute = true\n");
+}
+
+TEST_F(SettingsKeeperTest, AFileThatIsNoSettingsFileIsSaidOnceAndLeftUntouched) {
+    for (const std::string& text :
+         {std::string(100 * 1024, 'x'), std::string("volume = 5\n\0\0\0", 14)}) {
+        put_file(file, text);
+        messages.str("");
+        SettingsKeeper keeper(folder, parse_command_line({}), messages);
+        EXPECT_EQ(keeper.options(), HostOptions{});
+        HostOptions now = keeper.options();
+        now.mute = true;
+        keeper.player_changed(now);
+        now.fullscreen = true;
+        keeper.player_changed(now);
+        EXPECT_EQ(file_text(file), text);
+        EXPECT_EQ(messages.str().find('\n'), messages.str().size() - 1) << messages.str();
+        EXPECT_TRUE(messages.str().starts_with("roadrumbler: " + file.string() +
+                                               " is not a settings file ("))
+            << messages.str();
+        EXPECT_TRUE(messages.str().ends_with(
+            "): playing with the default settings, which are not saved this run\n"));
+    }
 }
 
 TEST_F(SettingsKeeperTest, AnUnreadableFileIsSaidOnceAndLeftAsItIs) {
     fs::create_directories(file / "kept");
-    SettingsKeeper keeper(file, parse_command_line({}), messages);
-    expect_options(keeper.options(), HostOptions{});
+    SettingsKeeper keeper(folder, parse_command_line({}), messages);
+    EXPECT_EQ(keeper.options(), HostOptions{});
     HostOptions now = keeper.options();
     now.mute = true;
     keeper.player_changed(now);
-    keeper.save();
     EXPECT_TRUE(fs::is_directory(file / "kept"));
     EXPECT_EQ(messages.str(), "roadrumbler: cannot read " + file.string() +
                                   " (not a regular file): playing with the default settings, and "
@@ -111,28 +152,26 @@ TEST_F(SettingsKeeperTest, AnUnreadableFileIsSaidOnceAndLeftAsItIs) {
 }
 
 TEST_F(SettingsKeeperTest, AWriteThatFailsIsSaidOnceAndTheGamePlaysOn) {
-    SettingsKeeper keeper(file, parse_command_line({}), messages);
+    SettingsKeeper keeper(folder, parse_command_line({}), messages);
     // A file comes where the folder would go, so that no write can succeed, even as root.
-    put_file(folder.path() / "roadrumbler", "in the way");
+    put_file(folder, "in the way");
     HostOptions now = keeper.options();
     for (const bool fullscreen : {true, false, true}) {
         now.fullscreen = fullscreen;
         keeper.player_changed(now);
     }
-    keeper.save();
-    expect_options(keeper.options(), now);
+    EXPECT_EQ(keeper.options(), now);
     EXPECT_EQ(messages.str(), "roadrumbler: cannot write " + file.string() +
                                   ": Not a directory: the settings are not remembered\n");
 }
 
-TEST_F(SettingsKeeperTest, WithoutAConfigurationHomeNothingIsRemembered) {
+TEST_F(SettingsKeeperTest, WithoutAHomeFolderNothingIsRemembered) {
     SettingsKeeper keeper({}, parse_command_line({"--volume", "20"}), messages);
-    expect_options(keeper.options(), host_options(false, 0, 20, false));
+    EXPECT_EQ(keeper.options().volume, 20);
     HostOptions now = keeper.options();
     now.mute = true;
     keeper.player_changed(now);
-    keeper.save();
-    EXPECT_EQ(messages.str(), "roadrumbler: neither XDG_CONFIG_HOME nor HOME names a folder: the "
+    EXPECT_EQ(messages.str(), "roadrumbler: no home folder to keep the settings in: the "
                               "settings are not remembered\n");
 }
 

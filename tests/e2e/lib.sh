@@ -16,6 +16,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The game keeps its settings in the test's own folder: the player's settings never change a
 # test, nor a test the player's.
 export XDG_CONFIG_HOME=$WORK/config
+# Its records and replays too.
+export XDG_DATA_HOME=$WORK/data
 CONVERT=$(command -v /usr/bin/convert || command -v convert)
 
 # Asks a process to stop, and makes it if it has not within three seconds.
@@ -86,11 +88,11 @@ start_wm() {
     sleep 0.5
 }
 
-# Starts the game. Under job control (set -m) a background job keeps SIGINT, as it would
-# from a terminal; otherwise bash starts it with SIGINT ignored.
+# Starts the game, with the options given. Under job control (set -m) a background job keeps
+# SIGINT, as it would from a terminal; otherwise bash starts it with SIGINT ignored.
 start_game() {
     set -m
-    "$GAME" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+    "$GAME" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     set +m
 }
@@ -254,3 +256,37 @@ wait_pixel() {
     done
     fail "pixel ($2, $3) did not become ($4 $5 $6) within $1 s: it is ($(pixel "$2" "$3"))"
 }
+
+# Presses the keys given together, as a real keyboard sends them: each down in turn, a frame
+# apart, then each up in the reverse order.
+chord() {
+    focus
+    local args=() i
+    for ((i = 1; i <= $#; i++)); do args+=(keydown "${!i}" sleep 0.05); done
+    for ((i = $#; i >= 1; i--)); do args+=(keyup "${!i}" sleep 0.05); done
+    xdotool "${args[@]}" 2>"$WORK/xdotool.err"
+    [[ ! -s $WORK/xdotool.err ]] || fail "xdotool: $(cat "$WORK/xdotool.err")"
+    sleep 0.15
+}
+
+screenshot_png() {
+    screenshot "$1"
+    SHOT_PNG=$WORK/$1.png
+}
+
+# Whether the last screenshot shows PAUSED: white, which the dimmed picture never has,
+# across the middle of the picture.
+shows_paused() {
+    local white
+    white=$("$CONVERT" "$SHOT_PNG" -crop "$((SHOT_W / 2))x$((SHOT_H / 8))+$((SHOT_W / 4))+$((SHOT_H * 7 / 16))" \
+        -fill black +opaque white -fill white -opaque white -format '%[fx:mean]' info:)
+    awk -v w="$white" 'BEGIN { exit !(w > 0.05) }'
+}
+
+# The race clock's minutes and whole seconds ("###:##", text row 2 from column 50) of the
+# last screenshot, as a picture of their own.
+clock_cells() {
+    "$CONVERT" "$SHOT_PNG" -crop "96x32+784+32" +repage "$WORK/$1.png"
+}
+
+

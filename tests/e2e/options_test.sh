@@ -27,8 +27,8 @@ usage=$(cat "$WORK/game.out")
 # Each case: the arguments, then the line expected first on stderr.
 cases=(
     "--bogus|roadrumbler: The following argument was not expected: --bogus"
-    "--volume 101|roadrumbler: --volume: '101' is not a whole number from 0 to 100"
-    "--scale 0|roadrumbler: --scale: '0' is not a whole number from 1 to 12"
+    "--volume 101|roadrumbler: --volume: '101' is out of range 0..100"
+    "--scale 13|roadrumbler: --scale: '13' is out of range 0..12"
     "--scale|roadrumbler: --scale: 1 required N missing"
     "--fullscreen --window|roadrumbler: --fullscreen and --window: choose one"
 )

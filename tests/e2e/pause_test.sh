@@ -2,8 +2,9 @@
 # Pause, with a window manager: the focus moved to another window pauses the race, which
 # shows dimmed with PAUSED over it while the game sleeps, and the race time after a pause
 # of some seconds is the time before it. The Pause key pauses too; the key that resumes
-# never reaches the game (Esc would end the race), and a click resumes as well. Minimised,
-# the game pauses the same way.
+# never reaches the game (Esc would end the race), and a click resumes as well. Paused, the
+# host's keys and the modifiers alone, as a real keyboard sends them, leave it paused;
+# Alt+P pauses and goes on. Minimised, the game pauses the same way.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -23,29 +24,9 @@ cpu_ticks() {
     echo $((fields[11] + fields[12]))
 }
 
-# Whether the last screenshot shows PAUSED: white, which the dimmed picture never has,
-# across the middle of the picture.
-shows_paused() {
-    local white
-    white=$("$CONVERT" "$SHOT_PNG" -crop "$((SHOT_W / 2))x$((SHOT_H / 8))+$((SHOT_W / 4))+$((SHOT_H * 7 / 16))" \
-        -fill black +opaque white -fill white -opaque white -format '%[fx:mean]' info:)
-    awk -v w="$white" 'BEGIN { exit !(w > 0.05) }'
-}
-
-# The race clock's minutes and whole seconds ("###:##", text row 2 from column 50) of the
-# last screenshot, as a picture of their own.
-clock_cells() {
-    "$CONVERT" "$SHOT_PNG" -crop "96x32+784+32" +repage "$WORK/$1.png"
-}
-
-screenshot_png() {
-    screenshot "$1"
-    SHOT_PNG=$WORK/$1.png
-}
-
 start_x
 start_wm
-start_game
+start_game --scale 2 # the clock's cells where clock_cells reads them
 wait_window
 press Return
 press_times Down 6 # speed 1: no brick reaches the car for a long while
@@ -96,11 +77,39 @@ expect_pixel 5 5 170 170 170 "the race goes on"
 press Pause
 screenshot_png paused_by_key
 shows_paused || fail "the Pause key did not pause"
+clock_cells clock_paused
+# Each modifier arrives alone first, then the key with it: neither goes on. The window goes
+# fullscreen and back twice on the way.
+for keys in Alt_L Shift_L Control_L Super_L "Alt_L Return" "Alt_L m" F11 "Alt_L m" \
+    "Shift_R F11" F11; do
+    # shellcheck disable=SC2086 # one key or a chord
+    chord $keys
+    sleep 0.4
+    name=${keys// /+}
+    screenshot_png "paused_after_$name"
+    shows_paused || fail "$name went on"
+    ((SHOT_W == 1280)) || continue # the clock's cells are where the window shows them
+    clock_cells "clock_after_$name"
+    differ=$(compare -metric AE "$WORK/clock_paused.png" "$WORK/clock_after_$name.png" null: 2>&1) ||
+        true
+    [[ $differ == 0 ]] || fail "the race clock moved on after $name"
+done
+[[ "$SHOT_W $SHOT_H" == "1280 960" ]] || fail "F11 left a window of ${SHOT_W}x$SHOT_H"
+[[ $(grep -c '^mute = true' "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini") == 0 ]] ||
+    fail "Alt+M twice left the sound off"
 xdotool mousemove --window "$(window)" 640 480 click 1
 sleep 0.3
 screenshot_png clicked
 shows_paused && fail "still paused after a click"
 expect_pixel 5 5 170 170 170 "the race goes on after the click"
+# Alt+P, for keyboards without a Pause key, pauses and goes on.
+chord Alt_L p
+screenshot_png paused_by_alt_p
+shows_paused || fail "Alt+P did not pause"
+chord Alt_L p
+screenshot_png resumed_by_alt_p
+shows_paused && fail "still paused after Alt+P again"
+expect_pixel 5 5 170 170 170 "the race goes on after Alt+P"
 # Minimised, and back: paused until a key.
 id=$(window)
 xdotool windowminimize --sync "$id"

@@ -1,10 +1,75 @@
 #!/usr/bin/env bash
-# The window: the car as its icon; the picture filling the largest 4:3 rectangle, sharp and
-# centred, as it opens, resized and in fullscreen (on a 1366x768 screen too), which Alt+Enter and F11 switch on
-# and off without either key reaching the game (Alt+Enter on PLAY would start a race, any
-# key ends the instructions); and the scale it opens at on screens of other sizes.
+# The window: the car as its icon; as it opens, the largest 4:3 size whose frame fits the
+# screen (1920x1080 and a laptop's 1366x768), or the largest whole multiple of 640x480 with
+# --integer-scale; a --scale too large for the screen opened at the largest that fits, with one
+# line; the size and place it was left at, at the next start, where they still fit; and the
+# picture filling the largest 4:3 rectangle, sharp and centred, as it opens, resized and in
+# fullscreen, which Alt+Enter and F11 switch on and off without either key reaching the game
+# (Alt+Enter on PLAY would start a race, any key ends the instructions).
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
+
+INI=$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini
+
+# "X Y W H" of the window's inside on the screen.
+inside() {
+    xwininfo -id "$(window)" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
+}
+
+# expect_largest SCREEN_W SCREEN_H [whole]: the window is the largest 4:3 size (or whole
+# multiple of 640x480) that fits the screen with the frame the window manager gave it, and
+# its frame is centred on the screen.
+expect_largest() {
+    local left right top bottom room_w room_h step w h x y
+    read -r left right top bottom <<<"$(xprop -id "$(window)" _NET_FRAME_EXTENTS |
+        sed 's/.*= //; s/,//g')"
+    [[ -n $bottom ]] || fail "the window manager gave the window no frame"
+    room_w=$(($1 - left - right)) room_h=$(($2 - top - bottom))
+    if [[ ${3:-} == whole ]]; then
+        step=$((room_w / 640 < room_h / 480 ? room_w / 640 : room_h / 480))
+        w=$((640 * step)) h=$((480 * step))
+    else
+        step=$((room_w / 4 < room_h / 3 ? room_w / 4 : room_h / 3))
+        w=$((4 * step)) h=$((3 * step))
+    fi
+    x=$((left + (room_w - w) / 2)) y=$((top + (room_h - h) / 2))
+    [[ $(inside) == "$x $y $w $h" ]] ||
+        fail "on $1x$2 the window is at $(inside), expected $x $y $w $h (frame $left $right $top $bottom)"
+}
+
+# expect_shown NAME "W H" PAGE: the screenshot NAME is W x H and shows PAGE (a 640x480 PNG)
+# in the largest 4:3 rectangle that fits, centred on black: enlarged by the smallest whole
+# factor that covers the rectangle, then filtered down to it with bilinear interpolation.
+# Pixel for pixel what that gives, but for a step of rounding.
+expect_shown() {
+    local name=$1 w=${2% *} h=${2#* } page=$3 box_w box_h factor x y differ got_w got_h
+    read -r got_w got_h <<<"$(identify -format '%w %h' "$WORK/$name.png")"
+    [[ "$got_w $got_h" == "$w $h" ]] || fail "$name: window is ${got_w}x$got_h, expected ${w}x$h"
+    box_h=$((h < w * 3 / 4 ? h : w * 3 / 4))
+    box_w=$((w < box_h * 4 / 3 ? w : box_h * 4 / 3))
+    factor=$(((box_w + 639) / 640))
+    x=$(((w - box_w) / 2)) y=$(((h - box_h) / 2))
+    "$CONVERT" -size "${w}x$h" xc:black \( "$page" -sample $((factor * 100))% \
+        -interpolate bilinear -interpolative-resize "${box_w}x$box_h!" \) \
+        -geometry "+$x+$y" -composite "$WORK/$name-expected.png"
+    differ=$(compare -fuzz 1% -metric AE "$WORK/$name-expected.png" "$WORK/$name.png" null: 2>&1) ||
+        true
+    [[ $differ == 0 ]] ||
+        fail "$name: $differ pixels differ from the picture in ${box_w}x$box_h at ($x, $y)"
+}
+
+# expect_picture NAME "W H" [PAGE]: a screenshot shows PAGE (the title unless given) so.
+expect_picture() {
+    screenshot "$1"
+    expect_shown "$1" "$2" "${3:-$WORK/title.png}"
+}
+
+quit_from_title() {
+    press Up
+    press Return
+    expect_exit 5 0
+}
 
 start_x
 start_wm
@@ -38,36 +103,22 @@ done <<'EOF'
 62 31 0 0 0 0 field_transparent
 EOF
 
-# The picture as it opens, at scale 2, and the same picture pixel for pixel.
+# As it opens: the largest that fits. Its picture is compared once the title's own 640x480
+# pixels are known, from the window at twice that size.
+expect_largest 1920 1080
+screenshot opened
+read -r _ _ opened_w opened_h <<<"$(inside)"
+xdotool windowsize --sync "$(window)" 1280 960
+sleep 0.5
 screenshot windowed
-[[ "$SHOT_W $SHOT_H" == "1280 960" ]] || fail "window opened at ${SHOT_W}x$SHOT_H, expected 1280x960"
+[[ "$SHOT_W $SHOT_H" == "1280 960" ]] || fail "window resized to ${SHOT_W}x$SHOT_H, expected 1280x960"
 expect_pixel 300 230 0 0 0 "panel interior"
 expect_pixel 225 240 85 255 85 "light-green crescent"
 expect_pixel 257 245 85 255 255 "highlight box on PLAY"
 "$CONVERT" "$WORK/windowed.png" -sample 50% "$WORK/title.png"
+expect_shown windowed "1280 960" "$WORK/title.png"
+expect_shown opened "$opened_w $opened_h" "$WORK/title.png"
 
-# expect_picture NAME "W H" [PAGE]: the window is W x H and shows PAGE (a 640x480 PNG;
-# the title unless given) in the largest 4:3 rectangle that fits, centred on black: enlarged
-# by the smallest whole factor that covers the rectangle, then filtered down to it with
-# bilinear interpolation. Pixel for pixel what that gives, but for a step of rounding.
-expect_picture() {
-    local name=$1 w=${2% *} h=${2#* } page=${3:-$WORK/title.png} box_w box_h factor x y differ
-    screenshot "$name"
-    [[ "$SHOT_W $SHOT_H" == "$w $h" ]] || fail "$name: window is ${SHOT_W}x$SHOT_H, expected ${w}x$h"
-    box_h=$((h < w * 3 / 4 ? h : w * 3 / 4))
-    box_w=$((w < box_h * 4 / 3 ? w : box_h * 4 / 3))
-    factor=$(((box_w + 639) / 640))
-    x=$(((w - box_w) / 2)) y=$(((h - box_h) / 2))
-    "$CONVERT" -size "${w}x$h" xc:black \( "$page" -sample $((factor * 100))% \
-        -interpolate bilinear -interpolative-resize "${box_w}x$box_h!" \) \
-        -geometry "+$x+$y" -composite "$WORK/$name-expected.png"
-    differ=$(compare -fuzz 1% -metric AE "$WORK/$name-expected.png" "$WORK/$name.png" null: 2>&1) ||
-        true
-    [[ $differ == 0 ]] ||
-        fail "$name: $differ pixels differ from the picture in ${box_w}x$box_h at ($x, $y)"
-}
-
-expect_picture windowed "1280 960"
 press alt+Return
 sleep 0.5
 expect_picture fullscreen "1920 1080"
@@ -102,51 +153,70 @@ press alt+Return
 sleep 0.5
 expect_picture instructions_windowed "1280 960" "$WORK/instructions-page.png"
 press x
-press Up
-press Return
-expect_exit 5 0
+
+# Left somewhere else at another size, it comes back there at the next start.
+xdotool windowsize --sync "$(window)" 1100 900
+xdotool windowmove --sync "$(window)" 300 70
+sleep 0.5
+left_at=$(inside)
+quit_from_title
 [[ ! -s $WORK/game.err ]] || fail "the game wrote to stderr"
+read -r x y w h <<<"$left_at"
+grep -qx "window = ${w}x$h at $x,$y on .*" "$INI" ||
+    fail "the window left at $left_at is kept as: $(grep window "$INI")"
+start_game
+wait_window
+[[ $(inside) == "$left_at" ]] || fail "the window left at $left_at came back at $(inside)"
+quit_from_title
 stop_x
 
-# Fullscreen on a laptop's 1366x768: the picture at 1024x768 instead of 640x480, drawn in
-# software as on a machine without a GPU, and by OpenGL as with one (emulated here).
+# On a laptop's 1366x768, where the window left at 1100x900 no longer fits: the largest that
+# fits instead.
+start_x 1366x768
+start_wm
+start_game
+wait_window
+expect_largest 1366 768
+quit_from_title
+[[ ! -s $WORK/game.err ]] || fail "the game wrote to stderr"
+
+# Asked for scale 2 there, it opens at scale 1 and says so. Then fullscreen: the picture at
+# 1024x768 instead of 640x480, drawn in software as on a machine without a GPU, and by OpenGL
+# as with one (emulated here).
+too_large="roadrumbler: scale 2 (1280x960) does not fit the screen (1366x768): the window opens at scale 1, the largest that fits"
 for renderer in software opengl; do
     if [[ $renderer == opengl ]]; then export SDL_RENDER_DRIVER=opengl; fi
-    rm -rf "$XDG_CONFIG_HOME" # the scale the runs above left behind would open this window
-    start_x 1366x768
-    start_wm
-    start_game
+    start_game --scale 2
     wait_window
     screenshot "laptop_windowed_$renderer"
-    [[ "$SHOT_W $SHOT_H" == "640 480" ]] || fail "on 1366x768 the window opened at ${SHOT_W}x$SHOT_H"
+    [[ "$SHOT_W $SHOT_H" == "640 480" ]] || fail "--scale 2 on 1366x768 opened at ${SHOT_W}x$SHOT_H"
+    [[ $(cat "$WORK/game.err") == "$too_large" ]] || fail "--scale 2 on 1366x768 said: $(cat "$WORK/game.err")"
     cp "$WORK/laptop_windowed_$renderer.png" "$WORK/title.png"
     press F11
     sleep 0.5
     expect_picture "laptop_fullscreen_$renderer" "1366 768"
-    press Up
-    press Return
-    expect_exit 5 0
-    stop_x
+    press F11
+    quit_from_title
 done
 unset SDL_RENDER_DRIVER
+stop_x
 
-# The scale the window opens at, on screens of other sizes (no window manager, so the
-# whole screen is usable): where scale 2 misses by height, by width, and where 3 fits.
-while read -r screen opened; do
+# The size the window opens at, on screens of other sizes with no window manager, so no
+# frame and the whole screen usable: 4:3 by width or by height, or whole factors.
+while read -r screen option opened; do
     rm -rf "$XDG_CONFIG_HOME"
     start_x "$screen"
-    start_game
+    if [[ $option == - ]]; then start_game; else start_game "$option"; fi
     wait_window
     screenshot "opened_on_$screen"
     [[ "${SHOT_W}x$SHOT_H" == "$opened" ]] ||
-        fail "on a $screen screen the window opened at ${SHOT_W}x$SHOT_H, expected $opened"
-    press Up
-    press Return
-    expect_exit 5 0
+        fail "on a $screen screen with $option the window opened at ${SHOT_W}x$SHOT_H, expected $opened"
+    quit_from_title
     stop_x
 done <<'EOF'
-1300x1000 640x480
-1900x1600 1280x960
-2600x1600 1920x1440
+1300x1000 - 1300x975
+1900x1600 - 1900x1425
+1900x1600 --integer-scale 1280x960
+2600x1600 --integer-scale 1920x1440
 EOF
 echo "PASS"

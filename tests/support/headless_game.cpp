@@ -27,7 +27,7 @@ void HeadlessGame::type_each_frame(std::function<KeyCode()> pick) {
 namespace autopilot {
 
 int lane_of(const RaceState& race) {
-    return static_cast<int>(race.car_x) / 64;
+    return static_cast<int>(race.car_x / lane_width);
 }
 
 bool has_brick(const RaceState& race, int lane) {
@@ -42,9 +42,9 @@ KeyCode toward(const RaceState& race, int lane) {
 }
 
 int free_lane(const RaceState& race) {
-    for (int d = 0; d < 10; ++d)
+    for (int d = 0; d < lanes; ++d)
         for (const int lane : {lane_of(race) - d, lane_of(race) + d})
-            if (lane >= 0 && lane < 10 && !has_brick(race, lane)) return lane;
+            if (lane >= 0 && lane < lanes && !has_brick(race, lane)) return lane;
     return lane_of(race);
 }
 

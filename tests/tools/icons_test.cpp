@@ -7,6 +7,7 @@
 
 #include "desktop/png_file.hpp"
 #include "desktop/screen_image.hpp"
+#include "desktop/window_icon.hpp"
 #include "game/game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
@@ -89,6 +90,20 @@ TEST(Icons, TheLargeSizesRepeatEachPixelOfTheCarByAWholeFactor) {
                           car.shown(car.sprite.at(x / k, y / k)))
                     << "(" << x << ", " << y << ")";
     }
+}
+
+// The window's icon, compiled into the game, is the car pixel for pixel at its own size.
+TEST(Icons, TheWindowIconIsTheCarAtItsOwnSize) {
+    const Car car;
+    ASSERT_EQ(window_icon.width, car.sprite.width);
+    ASSERT_EQ(window_icon.height, car.sprite.height);
+    ASSERT_EQ(window_icon.rgba.size(), 4u * car.sprite.pixels.size());
+    for (int y = 0; y < car.sprite.height; ++y)
+        for (int x = 0; x < car.sprite.width; ++x) {
+            const std::uint8_t* p = &window_icon.rgba[4 * (y * car.sprite.width + x)];
+            ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), car.shown(car.sprite.at(x, y)))
+                << "(" << x << ", " << y << ")";
+        }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The browser edition as a site: offline after one visit and a new build taking over, the
 // manifest and its icons, the messages of a page that cannot start or stops, the records
-// kept in the page when its storage is full, blocked, huge or damaged, and Export and
-// Import. Runs the system's headless Chromium on a site served on 127.0.0.1; with --shots
-// DIR it keeps a screenshot of each message there.
+// kept in the page when its storage is full, blocked, huge or damaged, Export and Import,
+// and a race won with the storage full. Runs the system's headless Chromium on a site served
+// on 127.0.0.1; with --shots DIR it keeps a screenshot of each message there.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,6 +20,8 @@ const { values: args } = parseArgs({
     shots: { type: 'string' },
   },
 });
+
+for (const name of ['site', 'worker', 'template']) args[name] = path.resolve(args[name]);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
@@ -64,7 +66,13 @@ function serve() {
 // Counts the canvas's presents, and keeps the module's imports so that the test can make it
 // run out of memory.
 function instrument() {
-  window.__probe = { presents: 0, first: null, imports: null, persisted: 0 };
+  window.__probe = { presents: 0, first: null, read: null, imports: null, persisted: 0 };
+  // When the game first reads its records: from there to the first frame is what they cost.
+  const getItem = Storage.prototype.getItem;
+  Storage.prototype.getItem = function (key) {
+    if (key === 'roadrumbler.records' && window.__probe.read === null) window.__probe.read = performance.now();
+    return getItem.call(this, key);
+  };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     if (window.__probe.presents++ === 0) window.__probe.first = performance.now();
@@ -175,6 +183,13 @@ async function main() {
         for (const icon of manifest.icons) icons.push([icon.sizes, await size(icon.src)]);
         return { manifest, icons, favicon: await size(document.querySelector('link[rel=icon]').href) };
       });
+      // What Chromium itself finds wrong with the manifest, or in the way of installing (but
+      // the test's fresh profile, which is one of its incognito contexts).
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      const troubles = [...(await cdp.send('Page.getAppManifest')).errors,
+        ...(await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito')];
+      check(troubles.length === 0, `installable, the manifest without errors ${JSON.stringify(troubles)}`);
       const m = found.manifest;
       check(m.name === 'ROADRUMBLER' && m.short_name === 'ROADRUMBLER' && ['fullscreen', 'standalone'].includes(m.display) &&
         m.background_color === '#000000' && m.start_url === './' &&
@@ -213,7 +228,7 @@ async function main() {
       await page.setOfflineMode(false);
       const marked = () => page.evaluate(() => new XMLSerializer().serializeToString(document).includes('the next build'));
       await page.reload({ waitUntil: 'load' });
-      const oldServed = !(await marked());
+      const oldServed = !(await marked()) && (await firstFrame(page)) && (await status(page)).hidden;
       const replaced = await waitFor(async () => {
         const names = await page.evaluate(() => caches.keys());
         return names.length === 1 && names[0] !== kept[0];
@@ -221,7 +236,7 @@ async function main() {
       await page.reload({ waitUntil: 'load' });
       const raw = await marked();
       check(oldServed && replaced && raw && (await firstFrame(page)),
-        `a new build fills its own cache, drops the old one and is the page loaded next (${oldServed}, ${replaced}, ${raw})`);
+        `a new build fills its own cache while the old one plays, then drops it and is the page loaded next (${oldServed}, ${replaced}, ${raw})`);
       check(log.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)).length === 0,
         `no errors on the way ${JSON.stringify(log.errors)}`);
       state.root = args.site;
@@ -293,7 +308,20 @@ async function main() {
       const { context, page, log } = await fresh(setup);
       await page.goto(url, { waitUntil: 'load' });
       const shown = await firstFrame(page);
-      const ms = await page.evaluate(() => Math.round(window.__probe.first));
+      const started = () => page.evaluate(() => Math.round(window.__probe.first - window.__probe.read));
+      let ms = await started();
+      let loads = 1;
+      // What the damaged lines cost the start: the median of five loads each, from the
+      // records' first reading to the first frame.
+      if (c.name === 'none' || c.name === 'damaged') {
+        const times = [ms];
+        for (let i = 0; i < 4; ++i, ++loads) {
+          await page.reload({ waitUntil: 'load' });
+          await firstFrame(page);
+          times.push(await started());
+        }
+        ms = times.sort((a, b) => a - b)[2];
+      }
       if (c.name === 'none') plainStart = ms;
       const rows = await table(page);
       const note = await notes(page);
@@ -303,9 +331,10 @@ async function main() {
       }));
       const rowCount = rows === null ? null : rows === 'no records yet\n' ? 0 : rows.trim().split('\n').length - 1;
       check(shown && c.note.test(note) && rowCount === c.shown && log.errors.length === 0 &&
-        (!c.warnings || JSON.stringify(log.warnings) === JSON.stringify(c.warnings)) &&
+        // Told once a load.
+        (!c.warnings || (log.warnings.length === loads && log.warnings.every((w) => w === c.warnings[0]))) &&
         (c.kept === undefined || stored.kept === c.kept) && (c.aside === undefined || (stored.aside === c.aside && stored.kept === 0)),
-        `${c.name}: the first frame at ${ms} ms; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify(log.warnings)}`);
+        `${c.name}: the first frame ${ms} ms after the records' reading${loads > 1 ? ` (median of ${loads})` : ''}; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify([...new Set(log.warnings)])}`);
       if (c.name === 'damaged') {
         budgets.push(['100,000 damaged lines at the start', `${ms - plainStart} ms (<= 100 ms)`]);
         check(rows.includes('0:58.00') && rows.includes('1:30.00'), 'a lone surrogate swallows no line break: both good races shown');
@@ -366,6 +395,60 @@ async function main() {
       check(/Nothing imported: the browser's storage for this page is full\./.test(note), `storage full: "${note}"`);
       await shot(page, 'storage-full');
       check(await page.evaluate(() => window.__probe.persisted > 0), 'records kept ask for persistent storage');
+      check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
+      await context.close();
+    }
+
+    // A race won with the storage full: the page says the race was not kept. The car is
+    // driven in the page, by the canvas's pixels and the same key events the keyboard sends.
+    {
+      const { context, page, log } = await fresh([() => {
+        Storage.prototype.setItem = () => { throw new DOMException('the quota is exceeded', 'QuotaExceededError'); };
+      }]);
+      await page.goto(url, { waitUntil: 'load' });
+      await firstFrame(page);
+      await sleep(500);
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen').getContext('2d');
+        const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+        const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
+        send('Enter');
+        let ups = 21; // speed 3 to 10, three presses a step
+        let last = 0, lastLane = -1;
+        const pilot = setInterval(() => {
+          if (ups > 0) return send('ArrowUp'), ups--;
+          const field = screen.getImageData(8, 470, 1, 1).data;
+          const car = screen.getImageData(0, 330, 640, 1).data;
+          let left = 640, right = -1;
+          for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x); // its red
+          if (right < 0) return; // not in the race
+          const lane = Math.floor((left + right) / 2 / 64);
+          const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
+          const blocked = (l) => {
+            for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
+            return false;
+          };
+          let target = lane;
+          for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
+            for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
+          // One key at a time, the next once the car has moved or a few frames went by.
+          if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
+          send(target < lane ? 'ArrowLeft' : 'ArrowRight');
+          last = performance.now();
+          lastLane = lane;
+        }, 20);
+        window.__pilot = pilot;
+      });
+      const lost = () => page.evaluate(() =>
+        document.getElementById('screen').getContext('2d').getImageData(320, 240, 1, 1).data.slice(0, 3).join() === '121,0,0');
+      await waitFor(async () => /was not kept/.test(await notes(page)) || (await lost()), 150000);
+      const won = !(await lost());
+      await page.evaluate(() => clearInterval(window.__pilot));
+      const note = await notes(page);
+      check(won && /^The race won in \d+:\d\d\.\d\d was not kept: the browser's storage for this page is full\.$/.test(note) &&
+        (await table(page)) === 'no records yet\n',
+        `a race won with the storage full: "${note}"`);
+      await shot(page, 'storage-full-win');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
       await context.close();
     }

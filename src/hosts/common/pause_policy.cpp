@@ -52,6 +52,8 @@ PauseDecision PausePolicy::decide(const PauseEvent& e) {
         return pass("a release always passes");
     case Kind::modifier_down:
         return drop("a lone modifier is not a key press");
+    case Kind::system_key:
+        return drop("the desktop's own keys are not the game's");
     case Kind::focus_lost:
     case Kind::hidden:
         if (!paused_ && options_.autopause)

@@ -12,6 +12,7 @@ struct PauseEvent {
         key_down,      // a key that is not a modifier, pressed or repeated by the system
         key_up,        // any key released
         modifier_down, // Shift, Ctrl, Alt, the system key or a lock key, alone
+        system_key,    // a key the desktop keeps for itself: volume, media, brightness
         focus_lost,
         focus_gained,
         hidden, // minimised, or the page hidden
@@ -34,6 +35,7 @@ struct PauseEvent {
 // What the host does with the event. `change` moves the game between running and paused
 // (or ends it); `use` says what becomes of the event itself: handled as usual (a key to the
 // game, a pad's event to the pads, a window's to the window), dropped, or the host `action`.
+// A key press dropped or acted on never reaches the game, nor does any text it types.
 struct PauseDecision {
     enum class Change { none, pause, resume, quit };
     enum class Use { pass, drop, act };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "hosts/common/settings.hpp"
+
 namespace rr {
 
 namespace {
@@ -92,7 +94,7 @@ void SdlAudio::stop() {
 void SdlAudio::set_volume(int volume, bool mute) {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
-    synth_.set_gain(mute ? 0.0 : std::clamp(volume, 0, 100) / 100.0);
+    synth_.set_gain(mute ? 0.0 : std::clamp(volume, 0, max_volume) / double(max_volume));
     SDL_UnlockAudioDevice(device_);
 }
 

@@ -92,6 +92,36 @@ bool modifier(SDL_Keycode sym) {
     }
 }
 
+// Keys the desktop acts on itself, or that name no key at all.
+bool system_key(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_UNKNOWN:
+    case SDLK_MUTE:
+    case SDLK_VOLUMEUP:
+    case SDLK_VOLUMEDOWN:
+    case SDLK_AUDIONEXT:
+    case SDLK_AUDIOPREV:
+    case SDLK_AUDIOSTOP:
+    case SDLK_AUDIOPLAY:
+    case SDLK_AUDIOMUTE:
+    case SDLK_AUDIOREWIND:
+    case SDLK_AUDIOFASTFORWARD:
+    case SDLK_BRIGHTNESSDOWN:
+    case SDLK_BRIGHTNESSUP:
+    case SDLK_KBDILLUMTOGGLE:
+    case SDLK_KBDILLUMDOWN:
+    case SDLK_KBDILLUMUP:
+    case SDLK_DISPLAYSWITCH:
+    case SDLK_EJECT:
+    case SDLK_SLEEP:
+    case SDLK_POWER:
+    case SDLK_PRINTSCREEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TableKey table_key(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_RETURN:
@@ -119,8 +149,8 @@ PauseEvent pause_event(const SDL_KeyboardEvent& event) {
     PauseEvent e{PauseEvent::Kind::key_up};
     e.code = key.scancode;
     if (event.type == SDL_KEYUP) return e;
-    if (modifier(key.sym)) {
-        e.kind = PauseEvent::Kind::modifier_down;
+    if (modifier(key.sym) || system_key(key.sym)) {
+        e.kind = modifier(key.sym) ? PauseEvent::Kind::modifier_down : PauseEvent::Kind::system_key;
         return e;
     }
     e.kind = PauseEvent::Kind::key_down;

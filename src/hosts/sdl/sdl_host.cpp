@@ -88,7 +88,6 @@ struct SdlHost::Parts {
     explicit Parts(const HostOptions& o)
         : options(o), window(o), policy({o.autopause, true}), stop_event(SDL_RegisterEvents(1)) {
         audio.set_volume(options.volume, options.mute);
-        shown_scale = window.scale();
     }
 
     HostOptions options;
@@ -106,7 +105,6 @@ struct SdlHost::Parts {
     Uint32 stop_event;
     bool stop_due = false;
     const Screen* screen = nullptr; // the frame's screen, while next_frame runs
-    int shown_scale = 0;            // the window's whole factor as last reported or opened
     Clock::time_point pointer_moved = Clock::now();
     bool pointer_shown = true;
     std::optional<Clock::time_point> notice_until;
@@ -156,13 +154,6 @@ void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window.redraw();
-        break;
-    case SDL_WINDOWEVENT_RESIZED:
-        // The player resized the window: its scale is the largest whole factor it holds.
-        if (!window.fullscreen() && window.scale() != shown_scale) {
-            shown_scale = options.scale = window.scale();
-            changed();
-        }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Without the focus no button release arrives: stop any D-pad repeat now.
@@ -265,6 +256,12 @@ void SdlHost::Parts::hold(KeyBuffer& keys) {
 
 void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
     parts_->window.set_icon(width, height, rgba);
+}
+
+HostOptions SdlHost::options() const {
+    HostOptions now = parts_->options;
+    now.window = parts_->window.place();
+    return now;
 }
 
 void SdlHost::on_options_changed(std::function<void(const HostOptions&)> changed) {

@@ -25,6 +25,9 @@ class SdlHost : public Host {
     // Gives the window an icon of 8-bit red, green, blue and alpha, row by row.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
+    // The options as they are now, with where the window is (or was before fullscreen).
+    HostOptions options() const;
+
     // Called with the new options whenever the player changes one while playing.
     void on_options_changed(std::function<void(const HostOptions&)> changed);
     // Called with the screen as the game drew it when the player asks for a screenshot.

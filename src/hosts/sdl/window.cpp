@@ -1,43 +1,73 @@
 #include "hosts/sdl/window.hpp"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "hosts/common/picture_fit.hpp"
+#include "hosts/common/window_size.hpp"
 
 namespace rr {
 
 namespace {
 
-// Room left for a title bar and frame when choosing the window's size.
-constexpr int decoration_width = 16;
-constexpr int decoration_height = 48;
+// What the window is sized by until the window manager tells its frame: a title bar and
+// thin borders.
+constexpr WindowFrame likely_frame{8, 40, 8, 8};
+
+// How long the window manager may take to tell the frame; without one it never does.
+constexpr Uint64 frame_wait_ms = 100;
 
 // Changed rows no more than this apart are sent to the display together.
 constexpr int span_gap = 8;
 
-// The largest whole multiple of the picture that fits the desktop's usable area.
-int initial_scale(const SDL_Rect& usable) {
-    return whole_scale(usable.w - decoration_width, usable.h - decoration_height);
+Box box_of(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+std::vector<DisplayArea> display_areas() {
+    std::vector<DisplayArea> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{0, 0, screen_width, screen_height};
+        SDL_GetDisplayBounds(i, &bounds);
+        SDL_Rect usable = bounds;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+        const char* name = SDL_GetDisplayName(i);
+        displays.push_back({name && *name ? name : "display " + std::to_string(i + 1),
+                            box_of(bounds), box_of(usable)});
+    }
+    return displays;
+}
+
+// Drawable pixels in a unit of the desktop: 1, or 2 on a desktop scaled to 200 %.
+double pixels_per_unit(SDL_Window* window) {
+    int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+    return w > 0 && pixels_w > 0 ? static_cast<double>(pixels_w) / w : 1.0;
 }
 
 } // namespace
 
 SdlWindow::SdlWindow(const HostOptions& options) {
-    SDL_Rect usable{0, 0, screen_width, screen_height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale = options.scale > 0 ? options.scale : initial_scale(usable);
-    const int w = screen_width * scale, h = screen_height * scale;
-    const int x = usable.x + std::max(0, (usable.w - w) / 2);
-    const int y = usable.y + std::max(0, (usable.h - h) / 2);
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("ROADRUMBLER", x, y, w, h, flags);
+    const std::vector<DisplayArea> displays = display_areas();
+    WindowWish wish{options.scale, options.integer_scale, options.window, 1.0};
+    WindowChoice choice = choose_window(displays, likely_frame, wish);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("ROADRUMBLER", choice.box.x, choice.box.y, choice.box.w,
+                               choice.box.h, flags);
     if (!window_)
         throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
+    windowed_ = choice.box;
+    if (options.fullscreen) {
+        if (!choice.notice.empty())
+            std::fprintf(stderr, "roadrumbler: %s\n", choice.notice.c_str());
+    } else {
+        unsettled_ = Unsettled{displays, wish, SDL_GetTicks64() + frame_wait_ms};
+    }
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     try {
         view_ = make_picture_view(window_, options.integer_scale);
@@ -53,7 +83,33 @@ SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);
 }
 
+void SdlWindow::settle() {
+    WindowFrame frame;
+    const bool told = SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom,
+                                               &frame.right) == 0;
+    if (told && frame == WindowFrame{} && SDL_GetTicks64() < unsettled_->until) return;
+    if (!fullscreen()) {
+        WindowWish& wish = unsettled_->wish;
+        wish.pixels_per_unit = pixels_per_unit(window_);
+        const WindowChoice choice =
+            choose_window(unsettled_->displays, told ? frame : likely_frame, wish);
+        SDL_SetWindowSize(window_, choice.box.w, choice.box.h);
+        SDL_SetWindowPosition(window_, choice.box.x, choice.box.y);
+        windowed_ = choice.box;
+        if (!choice.notice.empty())
+            std::fprintf(stderr, "roadrumbler: %s\n", choice.notice.c_str());
+        SDL_SetWindowMinimumSize(window_,
+                                 static_cast<int>(std::ceil(screen_width / wish.pixels_per_unit)),
+                                 static_cast<int>(std::ceil(screen_height / wish.pixels_per_unit)));
+    }
+    unsettled_.reset();
+}
+
 void SdlWindow::present(const Screen& screen) {
+    if (unsettled_)
+        settle();
+    else
+        note_windowed();
     if (!frame_.blank && screen.revision() == revision_) return;
     revision_ = screen.revision();
     changed_.clear();
@@ -104,15 +160,23 @@ bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void SdlWindow::note_windowed() {
+    // Minimised, some systems give a place far off the screen.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
 void SdlWindow::set_fullscreen(bool fullscreen) {
+    if (fullscreen) note_windowed();
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     redraw();
 }
 
-int SdlWindow::scale() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return whole_scale(w, h);
+WindowPlace SdlWindow::place() {
+    note_windowed();
+    return window_place(display_areas(), windowed_);
 }
 
 void SdlWindow::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "hosts/common/window_size.hpp"
 #include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
 #include "machine/screen.hpp"
@@ -19,9 +21,11 @@ namespace rr {
 // only the rows that changed are drawn again.
 class SdlWindow {
   public:
-    // Opens at options.scale whole factors (0: the largest that fits the desktop), in
-    // fullscreen when options.fullscreen. Throws std::runtime_error when the window or
-    // its picture cannot be made.
+    // Opens as choose_window decides from options.scale, options.integer_scale and
+    // options.window, sized and placed again once the window manager has told the frame it
+    // puts around it; in fullscreen when options.fullscreen. A scale too large for the
+    // screen is said on stderr.
+    // Throws std::runtime_error when the window or its picture cannot be made.
     explicit SdlWindow(const HostOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -39,14 +43,29 @@ class SdlWindow {
     void show_notice(std::string text);
     void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
-    // The largest whole factor of the picture that the window's size holds.
-    int scale() const;
+    // Where the window is, or was when last seen in a window (before it went fullscreen or
+    // was minimised), as it is remembered.
+    WindowPlace place();
     SDL_Window* sdl_window() const { return window_; }
     // 8-bit red, green, blue and alpha, row by row; an icon that does not fit is ignored.
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
   private:
+    // Sizes and places the window for its frame once that is known; called by each present.
+    void settle();
+    // Keeps where the window is while it is in a window on the screen.
+    void note_windowed();
+
     SDL_Window* window_ = nullptr;
+    Box windowed_{}; // the window's inside on the desktop when it was last seen in a window
+    // What the window was asked to be, until the window manager has told its frame or the
+    // time to wait for that is over (without a window manager it never tells).
+    struct Unsettled {
+        std::vector<DisplayArea> displays;
+        WindowWish wish;
+        Uint64 until;
+    };
+    std::optional<Unsettled> unsettled_;
     std::unique_ptr<PictureView> view_;
     ShownFrame frame_;
     std::vector<RowSpan> changed_; // kept between presents to avoid reallocating

@@ -1,4 +1,4 @@
-#include "desktop/car_icon.hpp"
+#include "car_icon.hpp"
 
 #include "game/game.hpp"
 #include "hosts/common/frame_convert.hpp"

@@ -1,0 +1,39 @@
+# The Windows edition, cross-built with MinGW-w64 (tools/windows.sh): the desktop program on
+# SDL2 built from Debian's source, and the tests that need no window. The font table and the
+# window's icon come from a native build's make_font and make_icons.
+foreach(tool make_font make_icons)
+    string(TOUPPER ${tool} variable)
+    set(${variable} "" CACHE FILEPATH "the native ${tool} tool")
+    if(NOT EXISTS "${${variable}}")
+        message(FATAL_ERROR "Set -D${variable} to a native build's ${tool} (tools/windows.sh does)")
+    endif()
+    add_executable(${tool} IMPORTED)
+    set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${${variable}}")
+endforeach()
+
+# CLI11 is header-only: Debian's headers, seen alone, without the rest of /usr/include.
+set(CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11's headers (Debian's libcli11-dev)")
+file(COPY ${CLI11_HEADERS} DESTINATION ${CMAKE_BINARY_DIR}/cli11/include)
+file(WRITE ${CMAKE_BINARY_DIR}/cli11/CLI11Config.cmake
+     "add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
+     "set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
+     "${CMAKE_BINARY_DIR}/cli11/include)\n")
+set(CLI11_DIR ${CMAKE_BINARY_DIR}/cli11 CACHE PATH "" FORCE)
+
+# localtime_r as on POSIX systems, and a descriptor that no child process inherits.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS O_CLOEXEC=_O_NOINHERIT)
+
+# The C and C++ runtimes linked in, and the game a program of the windowed subsystem, so that
+# no console opens beside it; --help and --version find their console by themselves.
+add_link_options(-static -static-libgcc -static-libstdc++)
+foreach(dir src/machine src/game src/race src/screens src/records src/replays src/hosts/common
+            src/hosts/headless src/hosts/sdl src/desktop tests/support)
+    add_subdirectory(${dir})
+endforeach()
+set_target_properties(roadrumbler PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(roadrumbler PRIVATE ${PROJECT_SOURCE_DIR}/src/desktop/windows_console.cpp)
+target_link_libraries(rr_desktop_options PUBLIC shell32 ole32) # the application data folder
+if(ROADRUMBLER_TESTS)
+    enable_testing()
+    add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hosts/common/replay.hpp"
+#include "machine/host.hpp"
+
+namespace rr {
+
+// What a replay's race gives when it is run again.
+struct ReplayCheck {
+    bool reproduces = false;
+    // The first frame whose state differs from the recording's, or -1 when none did (a
+    // claimed outcome that differs, say).
+    std::int64_t differs_at = -1;
+    ReplayOutcome outcome = ReplayOutcome::abandoned;
+    int minutes = 0;
+    int hundredths = 0;
+    int speed = 0;
+    int hits = 0;
+    std::uint64_t final_hash = 0;
+};
+
+// Runs the race again on a machine of its own with no real clock, checking every hash and
+// the outcome, the time, the speed and the hits that the replay claims. Throws ReplayError
+// when the game's part of its start is damaged.
+ReplayCheck check_replay(const Replay& replay);
+
+// Plays the race on `shown` at that host's pace, with its picture and sound, through the
+// outcome screen. Esc there ends it early; so does QuitRequested, which passes through.
+void watch_replay(const Replay& replay, Host& shown);
+
+// "won 0:58.11, speed 4, hits 2", "lost, speed 3, hits 5", "abandoned, speed 3, hits 1".
+std::string outcome_text(ReplayOutcome outcome, int minutes, int hundredths, int speed, int hits);
+std::string claimed_text(const Replay& replay);
+// The one line --verify prints: the outcome, and what does not reproduce.
+std::string check_line(const Replay& replay, const ReplayCheck& check);
+
+} // namespace rr

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "desktop/print_records.hpp"
+#include "desktop/records_file.hpp"
+#include "desktop/replay_commands.hpp"
+#include "desktop/replay_files.hpp"
+#include "desktop/replay_keeper.hpp"
+#include "headless_game.hpp"
+#include "recorded_game.hpp"
+#include "records_support.hpp"
+
+namespace rr {
+namespace {
+
+using test::ScratchFolder;
+
+KeyCode fast_dodge(RecordedGame& g) {
+    if (g.game.race.speed < 10 && g.m.keys().size() == 0) return key_up;
+    return autopilot::dodge(g.game.race);
+}
+
+// The desktop's data home in a scratch folder, for as long as it lives.
+struct DataHome {
+    ScratchFolder scratch;
+    DataHome() { ::setenv("XDG_DATA_HOME", scratch.path.c_str(), 1); }
+    ~DataHome() { ::unsetenv("XDG_DATA_HOME"); }
+    std::filesystem::path folder() const { return scratch.path / "roadrumbler" / "replays"; }
+};
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string verified(const std::filesystem::path& file, int* status = nullptr) {
+    std::ostringstream out, err;
+    const int s = verify_replay_file(file, out, err);
+    if (status) *status = s;
+    return out.str() + err.str();
+}
+
+TEST(ReplayKeeper, ARaceWonIsKeptWithItsRecordWhichVerifiesItAndEveryChangeShows) {
+    DataHome home;
+    RecordedGame g;
+    g.also_keep = replay_keeper();
+    g.play(1, play_races(fast_dodge), 10'000);
+    std::ostringstream complaints;
+    const auto records = read_records(records_path(), complaints);
+    ASSERT_EQ(records.size(), 1u);
+    const auto file = home.folder() / records[0].replay;
+    EXPECT_EQ(names_in(home.folder()), std::set<std::string>{records[0].replay});
+    EXPECT_TRUE(records[0].replay.ends_with("-won.replay")) << records[0].replay;
+
+    int status = -1;
+    const std::string line = verified(file, &status);
+    EXPECT_EQ(status, 0) << line;
+    EXPECT_EQ(line, "won " + time_text(records[0]) + ", speed " + std::to_string(records[0].speed) +
+                        ", hits " + std::to_string(records[0].hits) + "\n");
+
+    const auto table = [] {
+        std::ostringstream out;
+        print_records(out);
+        return out.str().substr(out.str().rfind("  ") + 2);
+    };
+    EXPECT_EQ(table(), "verified\n");
+    // One byte of the stream changed: the race goes elsewhere.
+    std::string bytes = test::file_text(file);
+    bytes[bytes.size() / 2] ^= 0x10;
+    test::write_file(file, bytes);
+    EXPECT_NE(table(), "verified\n");
+    test::write_file(file, bytes.substr(0, 20));
+    EXPECT_EQ(table(), "damaged\n");
+    std::filesystem::remove(file);
+    EXPECT_EQ(table(), "missing\n");
+}
+
+TEST(ReplayKeeper, OfTheRacesNotWonTheLastTwentyAreKept) {
+    DataHome home;
+    Replay replay;
+    replay.stream.frames = 0;
+    for (int i = 0; i < 25; ++i) {
+        replay.outcome = i % 5 == 0 ? ReplayOutcome::won : ReplayOutcome::lost;
+        save_replay(home.folder(), replay, 1'800'000'000 + i);
+    }
+    const auto names = names_in(home.folder());
+    int won = 0;
+    for (const std::string& name : names) won += name.ends_with("-won.replay");
+    EXPECT_EQ(won, 5);
+    EXPECT_EQ(names.size(), 25u);
+    // Two in the same second keep both.
+    replay.outcome = ReplayOutcome::won;
+    const std::string first = save_replay(home.folder(), replay, 1'800'000'050);
+    const std::string second = save_replay(home.folder(), replay, 1'800'000'050);
+    EXPECT_EQ(second, first.substr(0, 15) + "-2-won.replay");
+    replay.outcome = ReplayOutcome::abandoned;
+    const std::string last = save_replay(home.folder(), replay, 1'800'000'100);
+    const auto after = names_in(home.folder());
+    EXPECT_EQ(after.size(), 7u + kept_other_replays);
+    EXPECT_TRUE(after.contains(last) && last.ends_with("-abandoned.replay")) << last;
+}
+
+TEST(ReplayKeeper, VerifyTellsAFileThatIsNotAReplayWithStatus2) {
+    DataHome home;
+    struct Case {
+        const char* bytes;
+        const char* line;
+    };
+    std::filesystem::create_directories(home.folder());
+    const Case cases[] = {
+        {"", "not a replay: no replay header"},
+        {"time\tdate\tspeed\thits\n", "not a replay: no replay header"},
+        {"RRPL\x01", "damaged replay: cut short"},
+        {"RRPL\x07", "replay of format 7: this game reads 1"},
+    };
+    for (const Case& c : cases) {
+        const auto file = home.folder() / "x.replay";
+        test::write_file(file, c.bytes);
+        int status = -1;
+        EXPECT_EQ(verified(file, &status), "roadrumbler: " + file.string() + ": " + c.line + "\n");
+        EXPECT_EQ(status, 2) << c.line;
+    }
+    int status = -1;
+    EXPECT_NE(verified(home.folder() / "none.replay", &status).find("cannot read"),
+              std::string::npos);
+    EXPECT_EQ(status, 2);
+}
+
+} // namespace
+} // namespace rr

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Windows edition under wine on Xvfb: builds the zip and the tests (tools/windows.sh
+# --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
+# the title screen pixel for pixel against the headless host's (the screenshot tool's), a
+# race started and left with Esc, EXIT, and the settings and records files where they belong
+# in %APPDATA%\roadrumbler. Prints how long each part took.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+started=$SECONDS
+tools/windows.sh --tests
+built=$SECONDS
+version=$(sed -n 's/^project(roadrumbler VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake --build build-windows/native -j"$(nproc)" --target screenshots >/dev/null
+
+# The game unpacked from the zip, started by a script of its own so that the end-to-end
+# helpers see one program, and its exit status.
+unpacked=$(mktemp -d)
+(cd "$unpacked" && unzip -q "$root/build-windows/roadrumbler-$version-windows-x64.zip")
+game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
+[[ -f $game ]] || {
+    echo "FAIL: the zip holds no roadrumbler.exe" >&2
+    exit 1
+}
+export WINEPREFIX=$unpacked/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cat >"$unpacked/roadrumbler" <<EOF
+#!/bin/sh
+exec wine "$game" "\$@"
+EOF
+chmod +x "$unpacked/roadrumbler"
+
+# shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
+source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
+trap 'cleanup; wineserver -k 2>/dev/null; rm -rf "$unpacked"' EXIT
+# Wine's desktop process starts with the prefix: on the X server the game will use.
+start_x 1280x1024
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/roadrumbler
+booted=$SECONDS
+
+for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_files_tests; do
+    wine "build-windows/game/bin/$suite.exe" --gtest_brief=1 >"$WORK/$suite.log" 2>&1 || {
+        cat "$WORK/$suite.log" >&2
+        fail "$suite under wine"
+    }
+    echo "$suite: $(grep -E '^\[==========\]' "$WORK/$suite.log" | tail -1)"
+done
+unit=$SECONDS
+
+got=$(wine "$game" --version | tr -d '\r')
+[[ $got == "roadrumbler $version" ]] || fail "--version printed: $got"
+wine "$game" --help | tr -d '\r' >"$WORK/help.txt"
+grep -q '^Usage: roadrumbler' "$WORK/help.txt" || fail "--help printed: $(cat "$WORK/help.txt")"
+got=$(wine "$game" --records | tr -d '\r')
+[[ $got == "no records yet" ]] || fail "--records printed: $got"
+
+GAME_ARGS=(--window --scale 1)
+set -m
+"$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+set +m
+wait_window
+# The title, whole, as the headless host draws it.
+build-windows/native/bin/screenshots "$WORK/reference" >/dev/null
+"$CONVERT" "$WORK/reference/title.png" -depth 8 "rgb:$WORK/reference.rgb"
+for ((i = 0; i < 20; i++)); do
+    screenshot title
+    cmp -s "$SHOT" "$WORK/reference.rgb" && break
+    sleep 0.5
+done
+((SHOT_W == 640 && SHOT_H == 480)) || fail "the window is ${SHOT_W}x$SHOT_H, not 640x480"
+cmp -s "$SHOT" "$WORK/reference.rgb" ||
+    fail "the title differs from the headless host's: $WORK/title.png"
+echo "title screen: the same 640x480 pixels as the headless host's"
+
+press Return
+wait_pixel 20 5 5 170 170 170
+screenshot race
+expect_pixel 5 5 170 170 170 "the race's dashboard frame"
+press Escape
+wait_pixel 20 257 245 85 255 255
+echo "race: started, then left with Esc for the title"
+press Up
+press Return
+wait_exit 30
+((EXIT_STATUS == 0)) || fail "EXIT: status $EXIT_STATUS"
+grep -q '^fullscreen = false' "$appdata/roadrumbler.ini" ||
+    fail "no settings in $appdata/roadrumbler.ini"
+printf "%s\n" "EXIT: status 0, the settings in %APPDATA%\\roadrumbler\\roadrumbler.ini"
+
+# The records where they belong: a race won is read back from there.
+printf 'time\tdate\tspeed\thits\n0:58.20\t2026-12-02 11:00:00\t9\t0\n' >"$appdata/records.tsv"
+got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
+[[ $got == "   1    0:58.20  2026-12-02 11:00:00      9     0  none" ]] ||
+    fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
+printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
+
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests $((unit - booted)), the game $((SECONDS - unit))"
+echo "PASS"
