@@ -13,11 +13,9 @@ SHOT=
 SHOT_W=0
 SHOT_H=0
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# The game keeps its settings in the test's own folder: the player's settings never change a
-# test, nor a test the player's.
-export XDG_CONFIG_HOME=$WORK/config
-# Its records and replays too.
-export XDG_DATA_HOME=$WORK/data
+# The game keeps its settings, records, replays and screenshots in the test's own folder: the
+# player's files never change a test, nor a test the player's.
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data XDG_PICTURES_DIR=$WORK/pictures
 CONVERT=$(command -v /usr/bin/convert || command -v convert)
 
 # Asks a process to stop, and makes it if it has not within three seconds.

@@ -24,7 +24,6 @@ shows_notice() {
     awk -v w="$white" 'BEGIN { exit !(w > 0.02) }'
 }
 
-export XDG_PICTURES_DIR=$WORK/pictures
 start_x
 start_game
 wait_window

@@ -3,7 +3,8 @@
 # --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
 # the title screen pixel for pixel against the headless host's (the screenshot tool's), a
 # race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler. Prints how long each part took.
+# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
+# long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -31,7 +32,7 @@ chmod +x "$unpacked/roadrumbler"
 
 # shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
-trap 'cleanup; wineserver -k 2>/dev/null; rm -rf "$unpacked"' EXIT
+trap 'wineserver -k 2>/dev/null; cleanup; rm -rf "$unpacked"' EXIT
 # Wine's desktop process starts with the prefix: on the X server the game will use.
 start_x 1280x1024
 wine wineboot --init >/dev/null 2>&1
@@ -46,12 +47,25 @@ for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_files_tests; do
     }
     echo "$suite: $(grep -E '^\[==========\]' "$WORK/$suite.log" | tail -1)"
 done
+# The replay corpus: the same outcomes and the same machine state as every other build.
+# Windows ends its lines with CR LF: the runner gives them as the other builds do.
+printf '#!/bin/bash\nset -o pipefail\nwine "$@" | tr -d "\\r"\n' >"$WORK/wine_lines"
+chmod +x "$WORK/wine_lines"
+bash tests/replays/check_corpus.sh build-windows/game/bin/replay_verifier.exe "$WORK/wine_lines" \
+    >"$WORK/replays.log" 2>&1 || {
+    cat "$WORK/replays.log" >&2
+    fail "the replay corpus under wine"
+}
+echo "replays: $(wc -l <"$WORK/replays.log") files of the corpus verified, as on the other builds"
 unit=$SECONDS
 
 got=$(wine "$game" --version | tr -d '\r')
 [[ $got == "roadrumbler $version" ]] || fail "--version printed: $got"
 wine "$game" --help | tr -d '\r' >"$WORK/help.txt"
-grep -q '^Usage: roadrumbler' "$WORK/help.txt" || fail "--help printed: $(cat "$WORK/help.txt")"
+if ! grep -q '^Usage: roadrumbler' "$WORK/help.txt" ||
+    ! grep -qF '%APPDATA%\roadrumbler\roadrumbler.ini' "$WORK/help.txt"; then
+    fail "--help printed: $(cat "$WORK/help.txt")"
+fi
 got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
@@ -81,13 +95,15 @@ expect_pixel 5 5 170 170 170 "the race's dashboard frame"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
+# A setting changed while playing is remembered.
+press alt+m
 press Up
 press Return
 wait_exit 30
 ((EXIT_STATUS == 0)) || fail "EXIT: status $EXIT_STATUS"
-grep -q '^fullscreen = false' "$appdata/roadrumbler.ini" ||
-    fail "no settings in $appdata/roadrumbler.ini"
-printf "%s\n" "EXIT: status 0, the settings in %APPDATA%\\roadrumbler\\roadrumbler.ini"
+grep -q '^mute *= *true' "$appdata/roadrumbler.ini" ||
+    fail "the mute is not remembered in $appdata/roadrumbler.ini"
+printf "%s\n" "EXIT: status 0, Alt+M's mute remembered in %APPDATA%\\roadrumbler\\roadrumbler.ini"
 
 # The records where they belong: a race won is read back from there.
 printf 'time\tdate\tspeed\thits\n0:58.20\t2026-12-02 11:00:00\t9\t0\n' >"$appdata/records.tsv"
@@ -96,5 +112,5 @@ got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
     fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
 printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
 
-echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests $((unit - booted)), the game $((SECONDS - unit))"
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), the game $((SECONDS - unit))"
 echo "PASS"
