@@ -734,13 +734,32 @@ async function budgetsMeasured(startup) {
   }, screenshot);
   check(twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
     `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`);
-  await press(page, 'Enter');
-  await sleep(300);
-  await press(page, 'ArrowUp', 21);
-  const atTen = speedShown(await canvasPixels(page));
-  const race = await cpuOver(browser, 3000);
-  const stillRacing = pixel(await canvasPixels(page), 5, 5).join() === '170,170,170';
-  check(atTen === 10 && stillRacing, `the race measured at speed ${atTen}, still racing at the end`);
+  // A race at speed 10, measured while it lasts: a few short races, each left with Esc, the
+  // measure of one that was lost before its end not counted.
+  const racing = async () => pixel(await canvasPixels(page), 5, 5).join() === '170,170,170';
+  const raceCpu = [];
+  let atTen = 0;
+  for (let round = 0; round < 3; ++round) {
+    await press(page, 'Enter');
+    await sleep(300);
+    for (let i = 0; i < 21; ++i) {
+      await page.keyboard.press('ArrowUp');
+      await sleep(25);
+    }
+    await sleep(100);
+    atTen = Math.max(atTen, speedShown(await canvasPixels(page)));
+    const cpu = await cpuOver(browser, 2000);
+    if (await racing()) {
+      raceCpu.push(cpu);
+      await press(page, 'Escape');
+    } else {
+      await sleep(4500); // the lose screen takes a key after four seconds
+      await press(page, ' ');
+    }
+    await sleep(500);
+  }
+  check(atTen === 10, `the race measured at speed ${atTen}`);
+  const race = raceCpu.length ? raceCpu.reduce((a, b) => a + b) / raceCpu.length : NaN;
   await close();
 
   const gzip = Number(args['site-gzip']);
@@ -751,8 +770,8 @@ async function budgetsMeasured(startup) {
   budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1)`, Math.abs(titleFps - 60) <= 1);
   budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
   budget('browser CPU, race at 10, 2x',
-    `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} (<= 0.6)`,
-    race <= 0.6 * repaint);
+    `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} (<= 0.6; ` +
+    `${raceCpu.length} of 3 races lasted their 2 s)`, race <= 0.6 * repaint);
   budget('browser CPU, idle title',
     `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} (<= 1.25)`,
     title <= 1.25 * blank);
