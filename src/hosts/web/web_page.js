@@ -38,7 +38,9 @@ mergeInto(LibraryManager.library, {
     },
     init: function () {
       RRPage.canvas = document.getElementById('screen');
-      RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false});
+      // Desynchronized: the canvas's frames go straight to the screen, not through the page's
+      // compositing, which costs the race about a quarter of its browser time.
+      RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false, desynchronized: true});
       RRPage.picture = document.getElementById('picture');
       RRPage.shown = RRPage.picture.getContext('2d', {alpha: false});
       RRPage.enlarged = document.createElement('canvas');
