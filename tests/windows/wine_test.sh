@@ -92,6 +92,28 @@ press Return
 wait_pixel 20 5 5 170 170 170
 screenshot race
 expect_pixel 5 5 170 170 170 "the race's dashboard frame"
+# Paused, the picture dims; the key that goes on is not the game's.
+press Pause
+wait_pixel 20 5 5 65 65 65
+press space
+wait_pixel 20 5 5 170 170 170
+# Fullscreen fills the screen with the picture, and back.
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot fullscreen
+    ((SHOT_W == 1280)) && break
+    sleep 0.25
+done
+((SHOT_W == 1280 && SHOT_H == 1024)) || fail "fullscreen is ${SHOT_W}x$SHOT_H, not 1280x1024"
+expect_pixel 5 5 170 170 170 "the dashboard frame in fullscreen"
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot window
+    ((SHOT_W == 640)) && break
+    sleep 0.25
+done
+((SHOT_W == 640 && SHOT_H == 480)) || fail "back in a window, it is ${SHOT_W}x$SHOT_H"
+echo "race: paused and on, fullscreen and back"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
