@@ -70,8 +70,10 @@ got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
 GAME_ARGS=(--window --scale 1)
+# The sound into a file, through SDL's disk driver: a path as Windows programs see it.
+sound=$WORK/sound.f32
 set -m
-"$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$sound" "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
 wait_window
@@ -117,6 +119,19 @@ echo "race: paused and on, fullscreen and back"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
+# A race lost at full speed sounds its five hits.
+read -r before _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+press Return
+press_times Up 21
+wait_pixel 40 5 5 121 0 0
+sleep 4.5
+press space
+wait_pixel 20 257 245 85 255 255
+read -r after hz _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+awk -v s="$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')" \
+    'BEGIN { exit !(s > 2.80 && s < 2.86) }' ||
+    fail "the lost race sounded for $after - $before s, expected 5 x 0.566 s"
+echo "sound: a race lost to five hits sounded for $after - $before s at $hz Hz"
 # A setting changed while playing is remembered.
 press alt+m
 press Up
