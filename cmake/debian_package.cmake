@@ -29,6 +29,9 @@ endif()
 # bound at start and then made read-only.
 add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
+# Optimised as Debian optimises its own packages, which keeps the game a fifth smaller than
+# -O3 does.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 set(CMAKE_INSTALL_BINDIR games)
 include(GNUInstallDirs)
@@ -69,6 +72,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://roadrumbler.example.org/)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake)

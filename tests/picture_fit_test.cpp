@@ -28,6 +28,9 @@ TEST(PictureFit, FillsTheLargest4By3RectangleOrTakesWholeFactors) {
         {1100, 900, true, {230, 210, 640, 480}, 1},
         {1920, 1080, true, {320, 60, 1280, 960}, 2},
         {1501, 1001, true, {110, 20, 1280, 960}, 2},
+        {390, 600, true, {0, 154, 389, 292}, 1}, // smaller than the picture: filled, not cropped
+        {1170, 877, false, {0, 0, 1169, 877}, 2},
+        {320, 240, false, {0, 0, 320, 240}, 1},
     };
     for (const auto& c : cases) {
         const PictureFit fit = fit_picture(c.w, c.h, c.integer_scale);

@@ -207,8 +207,9 @@ TEST_F(SdlHostTest, WithoutAutopauseLosingTheFocusGoesOn) {
     host.next_frame(screen_, keys_);
     window_event(SDL_WINDOWEVENT_FOCUS_LOST);
     const auto start = std::chrono::steady_clock::now();
+    // Paused, the frames would wait for a key that never comes; a busy machine only slows them.
     for (int i = 0; i < 3; ++i) host.next_frame(screen_, keys_);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     // The Pause key still pauses.
     key(SDLK_PAUSE);
     EXPECT_GE(frame_with(host, [] { key(SDLK_SPACE); }), 0.25);

@@ -44,10 +44,10 @@ fi
 if want windows test; then
     # The cross compiler, SDL2's source package (dpkg-source unpacks it) and the zip; the
     # tests' Windows GoogleTest comes from libgtest-dev's sources.
-    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev zip libgtest-dev)
+    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev zip nsis libgtest-dev)
 fi
 if want test; then
-    packages+=(wine64) # the Windows build's tests, under Xvfb
+    packages+=(wine wine64 unzip) # the Windows build's tests, under Xvfb
 fi
 if want arm64 test; then
     packages+=(crossbuild-essential-arm64 qemu-user-static lintian)

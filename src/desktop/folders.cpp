@@ -39,4 +39,8 @@ std::filesystem::path data_folder(const Environment& environment) {
     return game_folder(environment, "XDG_DATA_HOME", ".local/share");
 }
 
+std::string settings_file_shown() {
+    return "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default)";
+}
+
 } // namespace rr

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace rr {
 
@@ -17,5 +18,8 @@ std::filesystem::path config_folder(const Environment& environment = std::getenv
 // The game's folder for the player's records: $XDG_DATA_HOME/roadrumbler, or
 // ~/.local/share/roadrumbler likewise. Empty when there is no home folder either.
 std::filesystem::path data_folder(const Environment& environment = std::getenv);
+
+// Where the settings file is, as --help tells the player.
+std::string settings_file_shown();
 
 } // namespace rr

@@ -31,4 +31,8 @@ std::filesystem::path data_folder(const Environment& environment) {
     return game_folder(environment);
 }
 
+std::string settings_file_shown() {
+    return "%APPDATA%\\roadrumbler\\roadrumbler.ini";
+}
+
 } // namespace rr

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "desktop/folders.hpp"
 #include "hosts/common/host_keys.hpp"
 
 namespace rr {
@@ -51,8 +52,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                  "roadrumbler");
     app.footer("Keys while playing:\n" + host_keys_text(true) +
                "\n"
-               "The settings are kept between runs in\n"
-               "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default),\n"
+               "The settings are kept between runs in\n" +
+               settings_file_shown() +
+               ",\n"
                "a line for each of the options above. The options apply to this run only; what\n"
                "is changed while playing (fullscreen, mute, the window's size and place) is\n"
                "remembered.");

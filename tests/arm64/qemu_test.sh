@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The 64-bit ARM build under qemu-user: cross-builds the package and the unit tests
-# (tools/arm64.sh --tests), runs the unit tests, then holds the package to the same checks
+# (tools/arm64.sh --tests), runs the unit tests and verifies the replay corpus, then holds the package to the same checks
 # as the native one (tools/test-package.sh arm64). Prints how long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,6 +20,13 @@ for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_desktop_tests; 
     fi
     echo "$suite: $(grep -E '^\[==========\]' "$log" | tail -1)"
 done
+bash tests/replays/check_corpus.sh build-arm64/bin/replay_verifier qemu-aarch64-static \
+    >build-arm64/replays.log 2>&1 || {
+    cat build-arm64/replays.log >&2
+    echo "FAIL: the replay corpus under qemu-user" >&2
+    exit 1
+}
+echo "replays: $(wc -l <build-arm64/replays.log) files of the corpus verified, as on the other builds"
 tested=$SECONDS
 tools/test-package.sh arm64
 echo "seconds: build $((built - started)), unit tests $((tested - built)), package $((SECONDS - tested))"

@@ -1,6 +1,7 @@
 // Plays the browser edition in the system's headless Chromium on a site served on 127.0.0.1,
-// checks what a player sees and hears, and prints the budgets measured on the way. With
-// --shots DIR it keeps a screenshot of the page at each step there.
+// checks what a player sees and hears, at the screen sizes people have and by touch, and
+// prints the budgets measured on the way beside reference pages measured in the same run.
+// With --shots DIR it keeps a screenshot of the page at each step and each size there.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -37,10 +38,14 @@ function budget(what, shown, ok) {
   budgets.push({ what, shown, ok });
 }
 
-function serve(folder) {
+function serve(folder, pages = {}) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+    if (name in pages) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[name]);
+      return;
+    }
     const file = path.join(folder, path.basename(name));
     fs.readFile(file, (error, data) => {
       if (error) {
@@ -54,6 +59,22 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
+// repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer.
+const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
+  var next = performance.now();
+  function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
+</script><script>tick();</script></body></html>`;
+const referencePages = {
+  'repaint.html': paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+<script>
+  var context = document.getElementById('c').getContext('2d', { alpha: false });
+  var image = context.createImageData(640, 480), n = 0;
+  function frame() { image.data.fill(++n & 255); context.putImageData(image, 0, 0); }
+</script>`),
+  'blank.html': paced('<script>function frame() {}</script>'),
+};
+
 // Records what the page asks of the canvas, the timers and WebAudio.
 function instrument() {
   const probe = { presents: [], yields: 0, contexts: [], tones: [], keys: [] };
@@ -62,7 +83,9 @@ function instrument() {
   window.addEventListener('keydown', (e) => setTimeout(() => probe.keys.push([e.key, e.defaultPrevented])));
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-    probe.presents.push(performance.now());
+    // A frame's bands of changed rows come in one go: one present.
+    const now = performance.now();
+    if (this.canvas.id === 'screen' && !(now - probe.presents[probe.presents.length - 1] < 4)) probe.presents.push(now);
     return put.apply(this, a);
   };
   const timeout = window.setTimeout;
@@ -74,7 +97,12 @@ function instrument() {
   window.AudioContext = class extends Audio {
     constructor(...a) {
       super(...a);
-      probe.contexts.push({ at: performance.now(), context: this });
+      // Whether it ever ran: it rests, suspended, while no tone sounds.
+      const entry = { at: performance.now(), context: this, ran: this.state === 'running' };
+      this.addEventListener('statechange', () => {
+        if (this.state === 'running') entry.ran = true;
+      });
+      probe.contexts.push(entry);
     }
     createOscillator() {
       const oscillator = super.createOscillator();
@@ -107,9 +135,15 @@ function instrument() {
   };
 }
 
+// The game's 640x480 picture, copied off canvas#screen as any page or tool would.
 async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const copy = document.createElement('canvas');
+    copy.width = 640;
+    copy.height = 480;
+    const context = copy.getContext('2d');
+    context.drawImage(document.getElementById('screen'), 0, 0);
+    const data = context.getImageData(0, 0, 640, 480).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -160,6 +194,18 @@ async function clockReading(page, glyphs) {
   return { ...readClock(rgba, glyphs), at };
 }
 
+// The race: the lane of the car (its red body at the middle of its block), and the speed the
+// SPEED bar shows (ten pixels of blue a step from x = 74).
+function carLane(rgba) {
+  for (let lane = 0; lane < 10; ++lane) if (pixel(rgba, lane * 64 + 32, 321).join() === '170,0,0') return lane;
+  return -1;
+}
+function speedShown(rgba) {
+  let speed = 0;
+  while (speed < 10 && pixel(rgba, 74 + 10 * speed + 5, 22).join() === '0,0,170') ++speed;
+  return speed;
+}
+
 // CPU seconds of a process and all its descendants.
 function treeCpuSeconds(root) {
   const children = new Map();
@@ -187,11 +233,27 @@ function treeCpuSeconds(root) {
   return total;
 }
 
+// The whole browser's CPU over `ms`, in cores.
+async function cpuOver(browser, ms) {
+  const pid = browser.process().pid;
+  const cpuBefore = treeCpuSeconds(pid);
+  const wallBefore = Date.now();
+  await sleep(ms);
+  return (treeCpuSeconds(pid) - cpuBefore) / ((Date.now() - wallBefore) / 1000);
+}
+
 async function press(page, key, times = 1) {
   for (let i = 0; i < times; ++i) {
     await page.keyboard.press(key);
     await sleep(60);
   }
+}
+
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await press(page, key);
+  await page.keyboard.up(modifier);
+  await sleep(100);
 }
 
 async function waitFor(condition, ms) {
@@ -201,6 +263,56 @@ async function waitFor(condition, ms) {
 
 async function shot(page, name) {
   if (args.shots) await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
+}
+
+// What the page shows: the picture's rectangle in CSS and device pixels, its room, the
+// buttons in sight, and whether it shows the game paused.
+async function shown(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height };
+    };
+    const picture = document.getElementById('picture');
+    const buttons = Array.from(document.querySelectorAll('button, summary, label'))
+      .filter((b) => b.checkVisibility({ visibilityProperty: true }))
+      .map((b) => ({ name: b.textContent.trim(), ...box(b) }));
+    return {
+      ratio: devicePixelRatio, viewport: { w: innerWidth, h: innerHeight }, picture: box(picture),
+      backing: { w: picture.width, h: picture.height }, stage: box(document.getElementById('stage')),
+      buttons, paused: document.body.classList.contains('paused'), scrolls: document.documentElement.scrollHeight > innerHeight,
+    };
+  });
+}
+
+// The shown picture's pixel at the game's (x, y), read off canvas#picture.
+async function shownPixel(page, x, y) {
+  return page.evaluate((x, y) => {
+    const picture = document.getElementById('picture');
+    const data = picture.getContext('2d').getImageData(Math.floor(((x + 0.5) * picture.width) / 640),
+      Math.floor(((y + 0.5) * picture.height) / 480), 1, 1).data;
+    return [data[0], data[1], data[2]].join();
+  }, x, y);
+}
+
+// The page's own buttons by name, as a player or a screen reader finds them.
+async function button(page, name) {
+  const handles = await page.$$('button');
+  for (const handle of handles) {
+    const visible = await handle.evaluate((b) => b.checkVisibility({ visibilityProperty: true }));
+    if (visible && (await handle.evaluate((b) => b.textContent.trim())) === name) return handle;
+  }
+  throw new Error(`no button ${name}`);
+}
+
+// A synthetic key press on the window: whether the page cancelled the browser's use of it.
+function browserKeyPrevented(page, init) {
+  return page.evaluate((init) => {
+    const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+    window.dispatchEvent(event);
+    window.dispatchEvent(new KeyboardEvent('keyup', { ...init, bubbles: true }));
+    return event.defaultPrevented;
+  }, init);
 }
 
 // Seven races kept by earlier visits, one line damaged, and the best five the page shows.
@@ -223,152 +335,471 @@ const bestFive = [
   '   5    1:30.00  2026-12-01 10:00:00      5     2',
 ].join('\n') + '\n';
 
+let browser, gameUrl, referenceUrl;
+
+// A page of the game in a profile of its own (no records, worker or settings left by another
+// case), instrumented, at the given size; with `records` kept beforehand.
+async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, search = '' } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = { errors: [], warnings: [] };
+  page.on('pageerror', (e) => log.errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') log.errors.push(m.text());
+    if (['warn', 'warning'].includes(m.type())) log.warnings.push(m.text());
+  });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+  await page.evaluateOnNewDocument(instrument);
+  if (records !== null)
+    await page.evaluateOnNewDocument((text) => {
+      if (!sessionStorage.getItem('kept')) {
+        sessionStorage.setItem('kept', '1');
+        localStorage.setItem('roadrumbler.records', text);
+      }
+    }, records);
+  await page.goto(`${gameUrl}?time=${startTime}${search}`, { waitUntil: 'load' });
+  const started = await waitFor(() => page.evaluate(() => __probe.presents.length > 0), 3000);
+  const close = () => context.close();
+  return { page, log, started, close };
+}
+
+// The title, the keys and the host's keys, pause, a race to the lose screen and EXIT, in a
+// desktop browser's window.
+async function playOnTheDesktop(title, instructions, glyphs) {
+  const { page, log, started, close } = await openGame({ records: keptRecords });
+  check(started, 'a first frame');
+  const firstFrame = await page.evaluate(() => __probe.presents[0]);
+  await sleep(1000);
+  check(mismatches(await canvasPixels(page), title) === 0, 'the title screen as the headless host draws it, copied off canvas#screen');
+  const layout = await shown(page);
+  check((await page.title()) === 'ROADRUMBLER' && layout.picture.w === 1400 && layout.picture.h === 1050 && !layout.scrolls,
+    `page title, the picture 1400x1050 in a 1400x1100 page, no scrolling (${JSON.stringify(layout.picture)})`);
+  await shot(page, 'title');
+
+  // The records kept in the page: the best five, folded away under their name, the damaged line told.
+  const records = await page.evaluate(() => {
+    const records = document.getElementById('records');
+    return { text: records.hidden ? null : records.textContent, open: document.getElementById('records-box').open };
+  });
+  check(records.text === bestFive && !records.open, `the best five kept races, folded away ${JSON.stringify(records)}`);
+  check(await page.evaluate(() => __probe.contexts.length === 0), 'no audio before the first key or click');
+  await (await page.$('#records-box summary')).click();
+  await sleep(200);
+  const opened = await shown(page);
+  check(JSON.stringify(opened.picture) === JSON.stringify(layout.picture), 'the records opened over the picture leave it as it was');
+  await shot(page, 'records');
+  await (await page.$('#records-box summary')).click();
+  check(JSON.stringify(log.warnings) === JSON.stringify(['roadrumbler: local storage: records line 4: damaged record skipped']),
+    `one console line for the damaged record ${JSON.stringify(log.warnings)}`);
+
+  // Down, Enter: the instructions; the first key started the audio. Alt+M mutes and never
+  // reaches the game (an M would end the instructions).
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  await sleep(1000);
+  check(mismatches(await canvasPixels(page), instructions) === 0, 'Down, Enter: the instructions page');
+  check(await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran),
+    'the first key started the audio');
+  await shot(page, 'instructions');
+  const muteState = () => page.evaluate(() => Array.from(document.querySelectorAll('.mute')).map((b) => b.getAttribute('aria-pressed')).join());
+  await chord(page, 'Alt', 'm');
+  const mutedByKey = await muteState();
+  await sleep(300);
+  check(mutedByKey === 'true,true' && mismatches(await canvasPixels(page), instructions) === 0,
+    `Alt+M mutes (${mutedByKey}) and leaves the instructions up`);
+  await (await button(page, 'Mute')).click();
+  await sleep(200);
+  check((await muteState()) === 'false,false' && mismatches(await canvasPixels(page), instructions) === 0,
+    'the Mute button sounds again and leaves the instructions up');
+  await press(page, ' ');
+  await sleep(500);
+  let picture = await canvasPixels(page);
+  check(pixel(picture, 300, 230).join() === '0,0,0' && pixel(picture, 257, 245).join() === '85,255,255',
+    'a key returns to the title, PLAY highlighted');
+  const keys = await page.evaluate(() => __probe.keys.filter(([key]) => key !== 'Alt' && key !== 'm'));
+  check(JSON.stringify(keys) === JSON.stringify([['ArrowDown', true], ['Enter', true], [' ', true]]),
+    `the game's keys do not scroll the page ${JSON.stringify(keys)}`);
+
+  // The browser's keys keep their meaning; the game's and the host's do not.
+  const keyCases = [
+    [{ key: 'F5', code: 'F5' }, false],
+    [{ key: 'Tab', code: 'Tab' }, false],
+    [{ key: 'F12', code: 'F12' }, false],
+    [{ key: 'ArrowLeft', code: 'ArrowLeft', altKey: true }, false],
+    [{ key: 'ArrowRight', code: 'ArrowRight', altKey: true }, false],
+    [{ key: 'Home', code: 'Home', altKey: true }, false],
+    [{ key: 'F1', code: 'F1' }, false],
+    [{ key: 'r', code: 'KeyR', ctrlKey: true }, false],
+    [{ key: 'ArrowRight', code: 'ArrowRight' }, true],
+    [{ key: 'Escape', code: 'Escape' }, true],
+    [{ key: 'F11', code: 'F11' }, true], // fullscreen, and back
+    [{ key: 'F11', code: 'F11' }, true],
+  ];
+  const keyResults = [];
+  for (const [init, expected] of keyCases) keyResults.push([init, await browserKeyPrevented(page, init), expected]);
+  const wrong = keyResults.filter(([, got, expected]) => got !== expected);
+  check(wrong.length === 0, `only the game's and the host's keys are kept from the browser ${JSON.stringify(wrong)}`);
+  await sleep(300);
+
+  // Alt+Enter: fullscreen, and no Enter for the game (which would start a race).
+  await chord(page, 'Alt', 'Enter');
+  await sleep(300);
+  const fullscreen = await shown(page);
+  const inFullscreen = await page.evaluate(() => document.fullscreenElement !== null);
+  await chord(page, 'Alt', 'Enter');
+  await sleep(300);
+  picture = await canvasPixels(page);
+  check(inFullscreen && (await page.evaluate(() => document.fullscreenElement === null)) &&
+    pixel(picture, 257, 245).join() === '85,255,255', 'Alt+Enter toggles fullscreen and never reaches the game');
+  check(fullscreen.picture.h === fullscreen.viewport.h || fullscreen.picture.w === fullscreen.viewport.w,
+    `in fullscreen the picture takes the whole screen (${JSON.stringify(fullscreen.picture)} in ${JSON.stringify(fullscreen.viewport)})`);
+
+  // PLAY: the race, its clock on real time, a pass a frame.
+  await press(page, 'Enter');
+  await sleep(300);
+  picture = await canvasPixels(page);
+  check(pixel(picture, 5, 5).join() === '170,170,170', 'PLAY starts a race (the dashboard)');
+  const first = await clockReading(page, glyphs);
+  const presentsBefore = await page.evaluate(() => [__probe.presents.length, performance.now()]);
+  await sleep(3000);
+  const presentsAfter = await page.evaluate(() => [__probe.presents.length, performance.now()]);
+  const raceFps = ((presentsAfter[0] - presentsBefore[0]) * 1000) / (presentsAfter[1] - presentsBefore[1]);
+  check(Math.abs(raceFps - 60) < 3, `the bricks slide at 60 passes a second (${raceFps.toFixed(1)} frames)`);
+  const second = await clockReading(page, glyphs);
+  const wall = (second.at - first.at) / 1000;
+  check(Math.abs(second.seconds - first.seconds - wall) < 0.12,
+    `the race clock runs at real time ("${first.text}" then "${second.text}" ${wall.toFixed(2)} s later)`);
+  await shot(page, 'race');
+
+  // Each way to pause, and each way to go on: time stands still meanwhile, the picture shows
+  // dimmed with PAUSED, canvas#screen keeps the game's picture, and the key that goes on
+  // never reaches the game (Right would move the car).
+  const pauses = [
+    { name: 'the Pause key, then a key', pause: () => press(page, 'Pause'), resume: () => press(page, 'ArrowRight') },
+    { name: 'Alt+P, then Alt+P', pause: () => chord(page, 'Alt', 'p'), resume: () => chord(page, 'Alt', 'p') },
+    { name: 'the Pause button, then the Pause button', pause: async () => (await button(page, 'Pause')).click(),
+      resume: async () => (await button(page, 'Pause')).click() },
+    { name: 'a lost focus, then a click on the picture', pause: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+      resume: () => page.mouse.click(700, 500) },
+    { name: 'a hidden page, shown again, then a key', hidden: true,
+      pause: () => page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }),
+      resume: async () => {
+        await page.evaluate(() => {
+          delete document.hidden;
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await sleep(300);
+        await press(page, 'ArrowRight');
+      } },
+  ];
+  for (const c of pauses) {
+    const lane = carLane(await canvasPixels(page));
+    await c.pause();
+    await sleep(200);
+    const before = await clockReading(page, glyphs);
+    const state = await shown(page);
+    const label = await shownPixel(page, 276, 236); // the P of PAUSED's stem
+    const field = await shownPixel(page, 20, 460); // the green field, dimmed
+    await sleep(1500);
+    const during = await clockReading(page, glyphs);
+    if (c.hidden) await shot(page, 'paused');
+    await c.resume();
+    await sleep(400);
+    const after = await clockReading(page, glyphs);
+    const afterState = await shown(page);
+    const afterLane = carLane(await canvasPixels(page));
+    const still = before.seconds === during.seconds;
+    const goesOn = after.seconds > during.seconds && !afterState.paused;
+    check(state.paused && still && label === '255,255,255' && field === '0,65,0' && goesOn && afterLane === lane,
+      `${c.name}: paused (${state.paused}, PAUSED ${label}, the field ${field}), the clock still ` +
+      `("${before.text}", "${during.text}"), then on ("${after.text}"), the car in lane ${lane} then ${afterLane}`);
+  }
+
+  // Full speed, then the car waits in its lane: five hits of a 100 Hz tone lose the race.
+  await press(page, 'ArrowUp', 21);
+  const lost = await waitFor(async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0', 30000);
+  check(lost, 'five bricks hit the car: the lose screen');
+  await shot(page, 'lost');
+  const tones = await page.evaluate(() => __probe.tones);
+  const tone = tones[0] || { ramps: [] };
+  const length = tone.stop - tone.start;
+  const [up, down] = tone.ramps;
+  check(tones.length === 5 && tone.type === 'square' && Math.abs(tone.hz - 100) < 0.01 &&
+    Math.abs(length - 0.566) < 0.002 && up[0] === 0.3 && Math.abs(up[1] - tone.start - 0.001) < 1e-6 &&
+    down[0] === 0 && down[1] === tone.stop,
+    `${tones.length} hits: the first a square wave at ${Number(tone.hz).toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`);
+  check(tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
+    'every hit the same tone');
+
+  // The lose screen takes a key after four seconds; then Up, Enter on the title: EXIT, the
+  // picture gone, and Play again.
+  await sleep(4500);
+  await press(page, ' ');
+  await sleep(500);
+  await press(page, 'ArrowUp');
+  await press(page, 'Enter');
+  const ended = await waitFor(() => page.evaluate(() => !document.getElementById('ended').hidden), 3000);
+  const end = await page.evaluate(() => {
+    const hidden = (id) => getComputedStyle(document.getElementById(id)).visibility === 'hidden';
+    return { line: document.getElementById('end').textContent, picture: hidden('stage'), controls: hidden('controls'),
+      focus: document.activeElement.textContent };
+  });
+  check(ended && end.line === 'ROADRUMBLER has ended' && end.picture && end.controls && end.focus === 'Play again',
+    `Up, Enter: "${end.line}", the picture and the controls gone, Play again at hand (${JSON.stringify(end)})`);
+  await shot(page, 'ended');
+  check(log.errors.length === 0, `no errors on the page ${JSON.stringify(log.errors)}`);
+  check(await page.evaluate((text) => localStorage.getItem('roadrumbler.records') === text, keptRecords),
+    'the records kept as they were, no race won');
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), press(page, 'Enter')]);
+  const again = await waitFor(() => page.evaluate(() => __probe.presents.length > 0), 3000);
+  await sleep(1000);
+  check(again && mismatches(await canvasPixels(page), title) === 0 &&
+    (await page.evaluate(() => document.getElementById('ended').hidden)), 'Play again: the page reloaded, the title again');
+  await close();
+  return { firstFrame, raceFps };
+}
+
+// The picture at the sizes people have, with none and with five records: inside the
+// viewport, 4:3, the largest its room allows, in as many device pixels as it covers, never
+// under a button, and the same with the records.
+async function pictureSizes() {
+  const sizes = [
+    { name: 'phone-portrait', width: 390, height: 844, ratio: 3, touch: true, least: { w: 389 } },
+    { name: 'phone-landscape', width: 844, height: 390, ratio: 3, touch: true, least: { h: 340 } },
+    { name: 'smallest', width: 320, height: 240, ratio: 1, touch: false, least: { h: 200 } },
+    { name: 'laptop', width: 1366, height: 768, ratio: 1, touch: false, least: { h: 728 } },
+    { name: 'desktop', width: 1920, height: 970, ratio: 1, touch: false, least: { h: 930 } },
+    { name: 'laptop-125', width: 1366, height: 768, ratio: 1.25, touch: false, least: { h: 728 } },
+  ];
+  const fiveRecords = keptRecords.split('\n').slice(0, 6).join('\n') + '\n';
+  for (const size of sizes) {
+    const seen = [];
+    for (const records of [null, fiveRecords]) {
+      const { page, log, started, close } = await openGame({ ...size, records });
+      await sleep(800);
+      const s = await shown(page);
+      const p = s.picture;
+      const device = { w: Math.round(p.w * s.ratio), h: Math.round(p.h * s.ratio) };
+      const inside = p.x >= 0 && p.y >= 0 && p.x + p.w <= s.viewport.w + 0.01 && p.y + p.h <= s.viewport.h + 0.01;
+      const fourByThree = Math.abs(device.w * 3 - device.h * 4) <= 4;
+      // The largest: it meets its room's edges on one side or the other.
+      const largest = Math.abs(p.w - s.stage.w) <= 1 || Math.abs(p.h - s.stage.h) <= 1;
+      const least = (!size.least.w || p.w >= size.least.w) && (!size.least.h || p.h >= size.least.h);
+      const exact = Math.abs(s.backing.w - device.w) <= 1 && Math.abs(s.backing.h - device.h) <= 1;
+      const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      const covered = s.buttons.filter((b) => overlap(b, p)).map((b) => b.name);
+      const inSight = s.buttons.filter((b) => b.x < 0 || b.y < 0 || b.x + b.w > s.viewport.w + 0.5 || b.y + b.h > s.viewport.h + 0.5)
+        .map((b) => b.name);
+      const names = s.buttons.map((b) => b.name);
+      const pad = ['Left', 'Right', 'Up', 'Down', 'Enter', 'Esc', 'Pause', 'Mute'];
+      const padOk = size.touch
+        ? pad.every((n) => names.filter((m) => m === n).length === 1) &&
+          s.buttons.filter((b) => pad.includes(b.name)).every((b) => b.w >= 48 && b.h >= 48)
+        : !names.includes('Left');
+      // Touch: below the picture in portrait, at its sides in landscape.
+      const padButtons = s.buttons.filter((b) => ['Left', 'Enter'].includes(b.name));
+      const padPlace = !size.touch || (size.width < size.height
+        ? padButtons.every((b) => b.y >= p.y + p.h)
+        : padButtons[0].x + padButtons[0].w <= p.x && padButtons[1].x >= p.x + p.w);
+      check(started && inside && fourByThree && largest && least && exact && covered.length === 0 && inSight.length === 0 &&
+        padOk && padPlace && log.errors.length === 0,
+        `${size.width}x${size.height} at ${size.ratio}${size.touch ? ', touch' : ''}, ${records ? 'five records' : 'no records'}: ` +
+        `the picture ${device.w}x${device.h} device pixels at (${p.x.toFixed(1)}, ${p.y.toFixed(1)}) in a room of ` +
+        `${s.stage.w.toFixed(1)}x${s.stage.h.toFixed(1)}, backed by ${s.backing.w}x${s.backing.h}` +
+        `${covered.length ? `, under ${covered}` : ''}${inSight.length ? `, out of sight: ${inSight}` : ''}` +
+        `${padOk && padPlace ? '' : ', the touch buttons wrong'}${log.errors.length ? ` ${log.errors}` : ''}`);
+      seen.push(JSON.stringify(p));
+      await shot(page, `size-${size.name}${records ? '-records' : ''}`);
+      await close();
+    }
+    check(seen[0] === seen[1], `${size.width}x${size.height}: the records leave the picture where it was`);
+  }
+}
+
+// A phone: a race started and steered by taps on the touch buttons, Up held while Left is
+// tapped, to a hit; the first tap started the sound; Pause by tap, and a tap that goes on.
+async function playByTouch() {
+  const { page, log, started, close } = await openGame({ width: 390, height: 844, ratio: 3, touch: true });
+  await sleep(500);
+  const cdp = await page.createCDPSession();
+  const centre = async (name) => {
+    const r = await (await button(page, name)).boundingBox();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  };
+  const fingers = new Map();
+  const touch = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const down = async (name, id) => {
+    fingers.set(id, await centre(name));
+    await touch('touchStart', Array.from(fingers, ([i, p]) => ({ ...p, id: i })));
+  };
+  const up = async (id) => {
+    const point = fingers.get(id);
+    fingers.delete(id);
+    await touch('touchEnd', [{ ...point, id }]); // that finger lifts, the others stay
+  };
+  const tap = async (name, id = 9) => {
+    await down(name, id);
+    await sleep(60);
+    await up(id);
+    await sleep(80);
+  };
+
+  await tap('Enter');
+  await sleep(500);
+  let picture = await canvasPixels(page);
+  const audio = await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran);
+  check(started && pixel(picture, 5, 5).join() === '170,170,170' && audio, `a tap on Enter starts a race, and the sound (${audio})`);
+  const lane = carLane(picture);
+  // Up held: one press, then the repeat of a held key; Left tapped twice meanwhile.
+  await down('Up', 1);
+  await sleep(700);
+  await tap('Left', 2);
+  await tap('Left', 2);
+  await sleep(1200);
+  await up(1);
+  await sleep(200);
+  picture = await canvasPixels(page);
+  const speed = speedShown(picture);
+  const steered = carLane(picture);
+  check(lane >= 2 && steered === lane - 2 && speed >= 6,
+    `Up held while Left is tapped twice: the car from lane ${lane} to ${steered}, the speed from 3 to ${speed}`);
+  await shot(page, 'touch-race');
+
+  await tap('Pause');
+  await sleep(300);
+  const paused = (await shown(page)).paused;
+  await tap('Right');
+  await sleep(300);
+  const after = await shown(page);
+  const laneAfter = carLane(await canvasPixels(page));
+  check(paused && !after.paused && laneAfter === steered, `a tap on Pause pauses; a tap on Right goes on and stays out of the race`);
+
+  const hit = await waitFor(() => page.evaluate(() => __probe.tones.length > 0), 20000);
+  check(hit && log.errors.length === 0, `the car waits in its lane to a hit (${log.errors})`);
+  await close();
+}
+
+// The budgets: the idle title and a race at speed 10 at twice the picture's size against the
+// reference pages, each measured alone in the same browser.
+async function budgetsMeasured(startup) {
+  const measure = async (url, ms = 6000) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 992 });
+    await page.goto(url, { waitUntil: 'load' });
+    await sleep(1000);
+    const cpu = await cpuOver(browser, ms);
+    await context.close();
+    return cpu;
+  };
+  const repaint = await measure(`${referenceUrl}repaint.html`);
+  const blank = await measure(`${referenceUrl}blank.html`);
+
+  const { page, close } = await openGame({ width: 1280, height: 992 });
+  await sleep(1000);
+  const twice = await shown(page);
+  const before = await page.evaluate(() => [__probe.yields, performance.now()]);
+  const title = await cpuOver(browser, 6000);
+  const after = await page.evaluate(() => [__probe.yields, performance.now()]);
+  const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
+  check(Math.abs(titleFps - 60) < 3, `the idle title polls at 60 passes a second (${titleFps.toFixed(1)})`);
+  // Twice the picture's size in device pixels: each of the game's pixels two by two, exactly,
+  // as the page shows it (a screenshot) whatever canvas shows it.
+  const screenshot = await page.screenshot({ encoding: 'base64', clip: { ...twice.picture, width: twice.picture.w, height: twice.picture.h } });
+  const sharp = await page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const seen = document.createElement('canvas');
+    seen.width = image.width;
+    seen.height = image.height;
+    seen.getContext('2d').drawImage(image, 0, 0);
+    const copy = document.createElement('canvas');
+    copy.width = 640;
+    copy.height = 480;
+    copy.getContext('2d').drawImage(document.getElementById('screen'), 0, 0);
+    const game = copy.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const shownData = seen.getContext('2d').getImageData(0, 0, seen.width, seen.height).data;
+    if (seen.width !== 1280 || seen.height !== 960) return -1;
+    let wrong = 0;
+    for (let y = 0; y < 960; ++y)
+      for (let x = 0; x < 1280; ++x) {
+        const i = (y * 1280 + x) * 4, j = ((y >> 1) * 640 + (x >> 1)) * 4;
+        if (shownData[i] !== game[j] || shownData[i + 1] !== game[j + 1] || shownData[i + 2] !== game[j + 2]) ++wrong;
+      }
+    return wrong;
+  }, screenshot);
+  check(twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
+    `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`);
+  // A race at speed 10, measured while it lasts: a few short races, each left with Esc, the
+  // measure of one that was lost before its end not counted.
+  const racing = async () => pixel(await canvasPixels(page), 5, 5).join() === '170,170,170';
+  const raceCpu = [];
+  let atTen = 0;
+  for (let round = 0; round < 3; ++round) {
+    await press(page, 'Enter');
+    await sleep(300);
+    for (let i = 0; i < 21; ++i) {
+      await page.keyboard.press('ArrowUp');
+      await sleep(25);
+    }
+    await sleep(100);
+    atTen = Math.max(atTen, speedShown(await canvasPixels(page)));
+    const cpu = await cpuOver(browser, 2000);
+    if (await racing()) {
+      raceCpu.push(cpu);
+      await press(page, 'Escape');
+    } else {
+      await sleep(4500); // the lose screen takes a key after four seconds
+      await press(page, ' ');
+    }
+    await sleep(500);
+  }
+  check(atTen === 10, `the race measured at speed ${atTen}`);
+  const race = raceCpu.length ? raceCpu.reduce((a, b) => a + b) / raceCpu.length : NaN;
+  await close();
+
+  const gzip = Number(args['site-gzip']);
+  const ratio = Number(args['wasm-us']) / Number(args['native-us']);
+  const percent = (cores) => `${(cores * 100).toFixed(1)} %`;
+  budget('site, all it serves, gzip -9', `${(gzip / 1024).toFixed(1)} KB (<= 100 KB)`, gzip <= 100 * 1024);
+  budget('first frame after navigation', `${startup.firstFrame.toFixed(0)} ms (<= 300 ms)`, startup.firstFrame <= 300);
+  budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1)`, Math.abs(titleFps - 60) <= 1);
+  budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
+  budget('browser CPU, race at 10, 2x',
+    `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} (<= 0.6; ` +
+    `${raceCpu.length} of 3 races lasted their 2 s)`, race <= 0.6 * repaint);
+  budget('browser CPU, idle title',
+    `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} (<= 1.25)`,
+    title <= 1.25 * blank);
+  budget('title drawn, wasm / native',
+    `${ratio.toFixed(2)} (${args['wasm-us']} us / ${args['native-us']} us; <= 4)`, ratio <= 4);
+}
+
 async function main() {
   execFileSync(args.reference, ['screens', String(startTime), args.work]);
   const title = fs.readFileSync(path.join(args.work, 'title.rgb'));
   const instructions = fs.readFileSync(path.join(args.work, 'instructions.rgb'));
   const glyphs = JSON.parse(execFileSync(args.reference, ['glyphs'], { encoding: 'utf8' }));
+  if (args.shots) fs.mkdirSync(args.shots, { recursive: true });
 
   const server = await serve(args.site);
-  const browser = await puppeteer.launch({
+  const references = await serve(args.work, referencePages);
+  gameUrl = `http://127.0.0.1:${server.address().port}/`;
+  referenceUrl = `http://127.0.0.1:${references.address().port}/`;
+  browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100'],
     defaultViewport: { width: 1400, height: 1100 },
   });
   try {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-    const warnings = [];
-    page.on('console', (m) => ['warn', 'warning'].includes(m.type()) && warnings.push(m.text()));
-    await page.evaluateOnNewDocument(instrument);
-    await page.evaluateOnNewDocument((text) => localStorage.setItem('roadrumbler.records', text), keptRecords);
-    await page.goto(`http://127.0.0.1:${server.address().port}/?time=${startTime}`, { waitUntil: 'load' });
-
-    // The title, pixel for pixel as the headless host draws it for the same clock reading.
-    check(await waitFor(() => page.evaluate(() => __probe.presents.length > 0), 3000), 'a first frame');
-    const firstFrame = await page.evaluate(() => __probe.presents[0]);
-    await sleep(1000);
-    check(mismatches(await canvasPixels(page), title) === 0, 'the title screen as the headless host draws it');
-    const layout = await page.evaluate(() => ({
-      title: document.title,
-      width: document.getElementById('screen').getBoundingClientRect().width,
-      scroll: document.documentElement.scrollHeight <= innerHeight,
-    }));
-    check(layout.title === 'ROADRUMBLER' && layout.width === 1280 && layout.scroll,
-      `page title, picture at twice its size in 1400x1100, no scrolling (${JSON.stringify(layout)})`);
-    await shot(page, 'title');
-
-    // The records kept in the page: the best five under the picture, the damaged line told.
-    const shownRecords = await page.evaluate(() => {
-      const records = document.getElementById('records');
-      return records.hidden ? null : records.textContent;
-    });
-    check(shownRecords === bestFive, `the best five kept races under the picture ${JSON.stringify(shownRecords)}`);
-    check(JSON.stringify(warnings) === JSON.stringify(['roadrumbler: local storage: records line 4: damaged record skipped']),
-      `one console line for the damaged record ${JSON.stringify(warnings)}`);
-
-    // The idle title: passes a second, and the browser's CPU.
-    const pid = browser.process().pid;
-    const before = await page.evaluate(() => [__probe.yields, performance.now()]);
-    const cpuBefore = treeCpuSeconds(pid);
-    const wallBefore = Date.now();
-    await sleep(8000);
-    const cpu = (treeCpuSeconds(pid) - cpuBefore) / ((Date.now() - wallBefore) / 1000);
-    const after = await page.evaluate(() => [__probe.yields, performance.now()]);
-    const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
-    check(await page.evaluate(() => __probe.contexts.length === 0), 'no audio before the first key');
-    check(Math.abs(titleFps - 60) < 3, `the idle title polls at 60 passes a second (${titleFps.toFixed(1)})`);
-
-    // Down, Enter: the instructions; the first key started the audio.
-    await press(page, 'ArrowDown');
-    await press(page, 'Enter');
-    await sleep(1000);
-    check(mismatches(await canvasPixels(page), instructions) === 0, 'Down, Enter: the instructions page');
-    check(await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].context.state === 'running'),
-      'the first key started the audio');
-    await shot(page, 'instructions');
-    await press(page, ' ');
-    await sleep(500);
-    let picture = await canvasPixels(page);
-    check(pixel(picture, 300, 230).join() === '0,0,0' && pixel(picture, 257, 245).join() === '85,255,255',
-      'a key returns to the title, PLAY highlighted');
-    const keys = await page.evaluate(() => __probe.keys);
-    check(JSON.stringify(keys) === JSON.stringify([['ArrowDown', true], ['Enter', true], [' ', true]]),
-      `the game's keys do not scroll the page ${JSON.stringify(keys)}`);
-
-    // Alt+Enter: fullscreen, and no Enter for the game (which would start a race).
-    await page.keyboard.down('Alt');
-    await press(page, 'Enter');
-    await page.keyboard.up('Alt');
-    await sleep(300);
-    const fullscreen = await page.evaluate(() => document.fullscreenElement !== null);
-    await page.keyboard.down('Alt');
-    await press(page, 'Enter');
-    await page.keyboard.up('Alt');
-    await sleep(300);
-    picture = await canvasPixels(page);
-    check(fullscreen && (await page.evaluate(() => document.fullscreenElement === null)) &&
-      pixel(picture, 257, 245).join() === '85,255,255', 'Alt+Enter toggles fullscreen and never reaches the game');
-
-    // PLAY: the race, its clock on real time, a pass a frame.
-    await press(page, 'Enter');
-    await sleep(300);
-    picture = await canvasPixels(page);
-    check(pixel(picture, 5, 5).join() === '170,170,170', 'PLAY starts a race (the dashboard)');
-    const first = await clockReading(page, glyphs);
-    const presentsBefore = await page.evaluate(() => [__probe.presents.length, performance.now()]);
-    await sleep(3000);
-    const presentsAfter = await page.evaluate(() => [__probe.presents.length, performance.now()]);
-    const raceFps = ((presentsAfter[0] - presentsBefore[0]) * 1000) / (presentsAfter[1] - presentsBefore[1]);
-    check(Math.abs(raceFps - 60) < 3, `the bricks slide at 60 passes a second (${raceFps.toFixed(1)} frames)`);
-    const second = await clockReading(page, glyphs);
-    const wall = (second.at - first.at) / 1000;
-    check(Math.abs(second.seconds - first.seconds - wall) < 0.12,
-      `the race clock runs at real time ("${first.text}" then "${second.text}" ${wall.toFixed(2)} s later)`);
-    await shot(page, 'race');
-
-    // Hidden for two seconds: the game's time stands still.
-    await page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
-    await sleep(2000);
-    await page.evaluate(() => delete document.hidden);
-    await sleep(500);
-    const third = await clockReading(page, glyphs);
-    const visible = (third.at - second.at) / 1000 - 2;
-    check(Math.abs(third.seconds - second.seconds - visible) < 0.25,
-      `hidden for 2 s, the race clock stood still ("${second.text}" then "${third.text}")`);
-
-    // Full speed, then the car waits in its lane: five hits of a 100 Hz tone lose the race.
-    await press(page, 'ArrowUp', 21);
-    const lost = await waitFor(async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0', 30000);
-    check(lost, 'five bricks hit the car: the lose screen');
-    await shot(page, 'lost');
-    const tones = await page.evaluate(() => __probe.tones);
-    const tone = tones[0] || { ramps: [] };
-    const length = tone.stop - tone.start;
-    const [up, down] = tone.ramps;
-    check(tones.length === 5 && tone.type === 'square' && Math.abs(tone.hz - 100) < 0.01 &&
-      Math.abs(length - 0.566) < 0.002 && up[0] === 0.3 && Math.abs(up[1] - tone.start - 0.001) < 1e-6 &&
-      down[0] === 0 && down[1] === tone.stop,
-      `${tones.length} hits: the first a square wave at ${Number(tone.hz).toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`);
-    check(tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
-      'every hit the same tone');
-
-    // The lose screen takes a key after four seconds; then Up, Enter on the title: EXIT.
-    await sleep(4500);
-    await press(page, ' ');
-    await sleep(500);
-    await press(page, 'ArrowUp');
-    await press(page, 'Enter');
-    const ended = await waitFor(() => page.evaluate(() => !document.getElementById('end').hidden), 3000);
-    const endLine = await page.evaluate(() => document.getElementById('end').textContent);
-    check(ended && endLine === 'ROADRUMBLER has ended', `Up, Enter: "${endLine}"`);
-    await shot(page, 'ended');
-    check(errors.length === 0, `no errors on the page ${JSON.stringify(errors)}`);
-    check(await page.evaluate((text) => localStorage.getItem('roadrumbler.records') === text, keptRecords),
-      'the records kept as they were, no race won');
+    const startup = await playOnTheDesktop(title, instructions, glyphs);
+    await pictureSizes();
+    await playByTouch();
 
     // Without local storage the game plays all the same, and shows no records.
     const closed = await browser.newPage();
@@ -382,24 +813,18 @@ async function main() {
           throw new DOMException('storage is turned off', 'SecurityError');
         },
       }));
-    await closed.goto(`http://127.0.0.1:${server.address().port}/?time=${startTime}`, { waitUntil: 'load' });
+    await closed.goto(`${gameUrl}?time=${startTime}`, { waitUntil: 'load' });
     check(await waitFor(() => closed.evaluate(() => __probe.presents.length > 0), 3000) &&
-      (await closed.evaluate(() => document.getElementById('records').hidden)) && closedErrors.length === 0,
+      (await closed.evaluate(() => document.getElementById('records').hidden &&
+        getComputedStyle(document.getElementById('records-box')).display === 'none')) && closedErrors.length === 0,
       `without local storage: the title, no records, no errors ${JSON.stringify(closedErrors)}`);
     await closed.close();
 
-    const gzip = Number(args['site-gzip']);
-    const ratio = Number(args['wasm-us']) / Number(args['native-us']);
-    budget('site, wasm + js, gzip -9', `${(gzip / 1024).toFixed(1)} KB (<= 100 KB)`, gzip <= 100 * 1024);
-    budget('first frame after navigation', `${firstFrame.toFixed(0)} ms (<= 300 ms)`, firstFrame <= 300);
-    budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1)`, Math.abs(titleFps - 60) <= 1);
-    budget('frames a second, race', `${raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(raceFps - 60) <= 1);
-    budget('browser CPU, idle title', `${(cpu * 100).toFixed(1)} % of a core (<= 5 %)`, cpu <= 0.05);
-    budget('title drawn, wasm / native',
-      `${ratio.toFixed(2)} (${args['wasm-us']} us / ${args['native-us']} us; <= 4)`, ratio <= 4);
+    await budgetsMeasured(startup);
   } finally {
     await browser.close();
     server.close();
+    references.close();
   }
   console.log('\nbudget                          measured');
   for (const b of budgets) console.log(`${b.what.padEnd(32)}${b.shown}${b.ok ? '' : '  MISSED'}`);

@@ -26,7 +26,11 @@ wasm_us=$(node "$root/build-web/bin/web_probe.js" bench | awk '{ print $3 }')
 native_us=$("$probe" bench | awk '{ print $3 }')
 
 site="$root/build-web/site"
-size=$(cat "$site/roadrumbler.wasm" "$site/roadrumbler.js" | gzip -9 | wc -c)
+# All the site serves but its icons, each file compressed as a server would send it.
+size=0
+for file in index.html roadrumbler.js roadrumbler.wasm service_worker.js manifest.webmanifest; do
+    size=$((size + $(gzip -9 -c "$site/$file" | wc -c)))
+done
 
 node "$here/browser_test.mjs" --site "$site" --reference "$reference" --work "$work" \
-    --site-gzip "$size" --wasm-us "$wasm_us" --native-us "$native_us"
+    --site-gzip "$size" --wasm-us "$wasm_us" --native-us "$native_us" --shots "$root/build-web/shots"

@@ -356,6 +356,8 @@ async function main() {
       fs.mkdirSync(downloads);
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+      // The records' panel opened, as a player opens it under its name.
+      await page.evaluate(() => { document.getElementById('records-box').open = true; });
       const tools = await page.evaluate(() => !document.getElementById('records-tools').hidden);
       await page.click('#export');
       const file = path.join(downloads, 'records.tsv');

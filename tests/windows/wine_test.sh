@@ -3,7 +3,8 @@
 # --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
 # the title screen pixel for pixel against the headless host's (the screenshot tool's), a
 # race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler. Prints how long each part took.
+# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
+# long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -31,7 +32,7 @@ chmod +x "$unpacked/roadrumbler"
 
 # shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
-trap 'cleanup; wineserver -k 2>/dev/null; rm -rf "$unpacked"' EXIT
+trap 'wineserver -k 2>/dev/null; cleanup; rm -rf "$unpacked"' EXIT
 # Wine's desktop process starts with the prefix: on the X server the game will use.
 start_x 1280x1024
 wine wineboot --init >/dev/null 2>&1
@@ -46,18 +47,33 @@ for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_files_tests; do
     }
     echo "$suite: $(grep -E '^\[==========\]' "$WORK/$suite.log" | tail -1)"
 done
+# The replay corpus: the same outcomes and the same machine state as every other build.
+# Windows ends its lines with CR LF: the runner gives them as the other builds do.
+printf '#!/bin/bash\nset -o pipefail\nwine "$@" | tr -d "\\r"\n' >"$WORK/wine_lines"
+chmod +x "$WORK/wine_lines"
+bash tests/replays/check_corpus.sh build-windows/game/bin/replay_verifier.exe "$WORK/wine_lines" \
+    >"$WORK/replays.log" 2>&1 || {
+    cat "$WORK/replays.log" >&2
+    fail "the replay corpus under wine"
+}
+echo "replays: $(wc -l <"$WORK/replays.log") files of the corpus verified, as on the other builds"
 unit=$SECONDS
 
 got=$(wine "$game" --version | tr -d '\r')
 [[ $got == "roadrumbler $version" ]] || fail "--version printed: $got"
 wine "$game" --help | tr -d '\r' >"$WORK/help.txt"
-grep -q '^Usage: roadrumbler' "$WORK/help.txt" || fail "--help printed: $(cat "$WORK/help.txt")"
+if ! grep -q '^Usage: roadrumbler' "$WORK/help.txt" ||
+    ! grep -qF '%APPDATA%\roadrumbler\roadrumbler.ini' "$WORK/help.txt"; then
+    fail "--help printed: $(cat "$WORK/help.txt")"
+fi
 got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
 GAME_ARGS=(--window --scale 1)
+# The sound into a file, through SDL's disk driver: a path as Windows programs see it.
+sound=$WORK/sound.f32
 set -m
-"$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$sound" "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
 wait_window
@@ -78,16 +94,53 @@ press Return
 wait_pixel 20 5 5 170 170 170
 screenshot race
 expect_pixel 5 5 170 170 170 "the race's dashboard frame"
+# Paused, the picture dims; the key that goes on is not the game's.
+press Pause
+wait_pixel 20 5 5 65 65 65
+press space
+wait_pixel 20 5 5 170 170 170
+# Fullscreen fills the screen with the picture, and back.
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot fullscreen
+    ((SHOT_W == 1280)) && break
+    sleep 0.25
+done
+((SHOT_W == 1280 && SHOT_H == 1024)) || fail "fullscreen is ${SHOT_W}x$SHOT_H, not 1280x1024"
+expect_pixel 5 5 170 170 170 "the dashboard frame in fullscreen"
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot window
+    ((SHOT_W == 640)) && break
+    sleep 0.25
+done
+((SHOT_W == 640 && SHOT_H == 480)) || fail "back in a window, it is ${SHOT_W}x$SHOT_H"
+echo "race: paused and on, fullscreen and back"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
+# A race lost at full speed sounds its five hits.
+read -r before _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+press Return
+press_times Up 21
+wait_pixel 40 5 5 121 0 0
+sleep 4.5
+press space
+wait_pixel 20 257 245 85 255 255
+read -r after hz _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+awk -v s="$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')" \
+    'BEGIN { exit !(s > 2.80 && s < 2.86) }' ||
+    fail "the lost race sounded for $after - $before s, expected 5 x 0.566 s"
+echo "sound: a race lost to five hits sounded for $after - $before s at $hz Hz"
+# A setting changed while playing is remembered.
+press alt+m
 press Up
 press Return
 wait_exit 30
 ((EXIT_STATUS == 0)) || fail "EXIT: status $EXIT_STATUS"
-grep -q '^fullscreen = false' "$appdata/roadrumbler.ini" ||
-    fail "no settings in $appdata/roadrumbler.ini"
-printf "%s\n" "EXIT: status 0, the settings in %APPDATA%\\roadrumbler\\roadrumbler.ini"
+grep -q '^mute *= *true' "$appdata/roadrumbler.ini" ||
+    fail "the mute is not remembered in $appdata/roadrumbler.ini"
+printf "%s\n" "EXIT: status 0, Alt+M's mute remembered in %APPDATA%\\roadrumbler\\roadrumbler.ini"
 
 # The records where they belong: a race won is read back from there.
 printf 'time\tdate\tspeed\thits\n0:58.20\t2026-12-02 11:00:00\t9\t0\n' >"$appdata/records.tsv"
@@ -96,5 +149,5 @@ got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
     fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
 printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
 
-echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests $((unit - booted)), the game $((SECONDS - unit))"
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), the game $((SECONDS - unit))"
 echo "PASS"

@@ -13,7 +13,8 @@ int whole_scale(int w, int h) {
 
 PictureFit fit_picture(int out_w, int out_h, bool integer_scale) {
     int w = 0, h = 0, factor = 0;
-    if (integer_scale) {
+    // An output smaller than the picture takes it filtered down rather than cropped.
+    if (integer_scale && out_w >= screen_width && out_h >= screen_height) {
         factor = whole_scale(out_w, out_h);
         w = screen_width * factor;
         h = screen_height * factor;

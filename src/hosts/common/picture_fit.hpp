@@ -15,7 +15,8 @@ struct Box {
 // whole factor it is first enlarged by with nearest-neighbour. By default the picture fills
 // the largest 4:3 rectangle that fits, enlarged by the smallest whole factor that covers it
 // and then brought down to it with linear filtering, so the pixels stay sharp and even.
-// With whole factors only, it is the largest whole multiple that fits (at least 1).
+// With whole factors only, it is the largest whole multiple that fits; an output smaller than
+// the picture gets it filled in all the same, never cropped.
 struct PictureFit {
     Box box;
     int factor;

@@ -7,20 +7,27 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "hosts/common/frame_convert.hpp"
 #include "hosts/common/tone_synth.hpp"
-#include "hosts/web/web_keymap.hpp"
 
 // The page's side, in web_page.js.
 extern "C" {
 double rr_page_start_time_of_day();
-void rr_page_present(const std::uint32_t* rgba);
+void rr_page_start();
+void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
+void rr_page_place(int x, int y, int w, int h, int factor);
+void rr_page_redraw();
+void rr_page_show_paused(const std::uint32_t* rgba, const int* boxes, int count);
+void rr_page_paused(int paused);
+void rr_page_keep_awake(int awake);
 void rr_page_tone(double hz, double seconds, double peak, double ramp);
 void rr_page_stop_sound(double ramp);
-int rr_page_hidden();
 void rr_page_pause_sound(int paused);
 void rr_page_toggle_fullscreen();
+void rr_page_toggle_mute();
 void rr_page_show_end(const char* text, int error);
 }
 
@@ -28,14 +35,76 @@ namespace rr {
 
 namespace {
 
+WebHost* the_host = nullptr;
+
+// The touch buttons, in the page's order: what each stands for.
+struct TouchButton {
+    KeyCode key;
+    TableKey table_key;
+    Modifiers mods;
+    bool repeats;
+};
+constexpr std::array<TouchButton, 8> touch_buttons = {{
+    {key_left, TableKey::other, {}, true},
+    {key_right, TableKey::other, {}, true},
+    {key_up, TableKey::other, {}, true},
+    {key_down, TableKey::other, {}, true},
+    {key_enter, TableKey::other, {}, false},
+    {key_esc, TableKey::other, {}, false},
+    {{}, TableKey::pause, {}, false},
+    {{}, TableKey::m, {.alt = true}, false},
+}};
+// Touch buttons pair their presses and releases by codes no keyboard's key has.
+constexpr int touch_code = -1000;
+
+// The first and last columns in which two rows of the screen differ, if any: eight pixels
+// a step, since most rows of most frames are the same.
+std::optional<std::pair<int, int>> changed_span(const std::uint8_t* now, const std::uint8_t* was) {
+    const auto word = [](const std::uint8_t* row, int i) {
+        std::uint64_t w;
+        std::memcpy(&w, row + 8 * i, 8);
+        return w;
+    };
+    constexpr int words = screen_width / 8;
+    int first = 0;
+    while (first < words && word(now, first) == word(was, first)) ++first;
+    if (first == words) return std::nullopt;
+    int last = words - 1;
+    while (word(now, last) == word(was, last)) --last;
+    int left = 8 * first, right = 8 * last + 7;
+    while (now[left] == was[left]) ++left;
+    while (now[right] == was[right]) --right;
+    return std::pair{left, right};
+}
+
+// A still picture for this many frames lets the screen sleep again.
+constexpr int awake_frames = 600;
+
+WebKeyEvent key_event(const EmscriptenKeyboardEvent* e) {
+    return {e->key,          e->code,          e->ctrlKey != 0, e->altKey != 0,
+            e->metaKey != 0, e->shiftKey != 0, e->repeat != 0};
+}
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
-    auto* host = static_cast<WebHost*>(user);
-    const WebKeyAction action =
-        translate_web_key({event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
-                           event->repeat != 0});
-    if (action.kind == WebKeyAction::Kind::key) host->typed().push(action.key);
-    if (action.kind == WebKeyAction::Kind::toggle_fullscreen) rr_page_toggle_fullscreen();
-    return action.prevent_default;
+    return static_cast<WebHost*>(user)->key_down(key_event(event));
+}
+
+EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void* user) {
+    static_cast<WebHost*>(user)->key_up(web_key_code(event->code, event->key));
+    return false;
+}
+
+EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
+    static_cast<WebHost*>(user)->page_event(type == EMSCRIPTEN_EVENT_BLUR
+                                                ? PauseEvent::Kind::focus_lost
+                                                : PauseEvent::Kind::focus_gained);
+    return false;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    static_cast<WebHost*>(user)->page_event(event->hidden ? PauseEvent::Kind::hidden
+                                                          : PauseEvent::Kind::shown);
+    return false;
 }
 
 } // namespace
@@ -43,44 +112,211 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
 WebHost::WebHost()
     : clock_(rr_page_start_time_of_day()), pixels_(screen_width * screen_height),
       rgba_(screen_width * screen_height) {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key_down);
+    the_host = this;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, this, true, on_key_down);
+    emscripten_set_keyup_callback(window, this, true, on_key_up);
+    // Not captured: the window's own focus, not each element's passing through it.
+    emscripten_set_blur_callback(window, this, false, on_focus);
+    emscripten_set_focus_callback(window, this, false, on_focus);
+    emscripten_set_visibilitychange_callback(this, true, on_visibility);
+    rr_page_start();
 }
 
 WebHost::~WebHost() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, true, nullptr);
+    emscripten_set_blur_callback(window, nullptr, false, nullptr);
+    emscripten_set_focus_callback(window, nullptr, false, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
+    the_host = nullptr;
+}
+
+void WebHost::decide(const PauseEvent& event, std::optional<KeyCode> key) {
+    const PauseDecision decision = policy_.decide(event);
+    if (decision.use == PauseDecision::Use::pass && key) typed_.push(*key);
+    if (decision.use == PauseDecision::Use::act) act(decision.action);
+}
+
+void WebHost::release_all() {
+    repeat_.release_all();
+    held_since_.fill(0);
+}
+
+void WebHost::act(HostAction action) {
+    switch (action) {
+    case HostAction::fullscreen:
+        rr_page_toggle_fullscreen();
+        break;
+    case HostAction::mute:
+        rr_page_toggle_mute();
+        break;
+    default: // the policy itself pauses and goes on
+        break;
+    }
+}
+
+bool WebHost::key_down(const WebKeyEvent& event) {
+    const PauseEvent pause_event = web_pause_event(event, web_key_code(event.code, event.key));
+    const WebKeyAction action = translate_web_key(event);
+    const HostAction host = pause_event.kind == PauseEvent::Kind::key_down
+                                ? host_action(pause_event.key, pause_event.mods, false)
+                                : HostAction::none;
+    decide(pause_event, action.is_key ? std::optional(action.key) : std::nullopt);
+    return host != HostAction::none || action.prevent_default;
+}
+
+void WebHost::key_up(int code) {
+    policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+}
+
+void WebHost::page_event(PauseEvent::Kind kind) {
+    // Without the focus no release arrives: a held touch button stops repeating now.
+    if (kind == PauseEvent::Kind::focus_lost || kind == PauseEvent::Kind::hidden) release_all();
+    decide({kind}, std::nullopt);
+}
+
+void WebHost::touch_button(int button, bool down) {
+    if (button < 0 || button >= static_cast<int>(touch_buttons.size())) return;
+    const auto index = static_cast<std::size_t>(button);
+    const TouchButton& b = touch_buttons[index];
+    const int code = touch_code - button;
+    if (!down) {
+        policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+        const auto latest = [&] {
+            return std::max_element(held_since_.begin(), held_since_.end());
+        };
+        const bool repeating = held_since_[index] != 0 && held_since_[index] == *latest();
+        held_since_[index] = 0;
+        repeat_.release(b.key);
+        // Several fingers down: the one pressed last of those still held repeats again.
+        if (repeating && *latest() != 0)
+            repeat_.press(
+                touch_buttons[static_cast<std::size_t>(latest() - held_since_.begin())].key,
+                PadRepeat::Clock::now());
+        return;
+    }
+    const bool was_paused = policy_.paused();
+    decide({PauseEvent::Kind::key_down, b.table_key, b.mods, false, code},
+           b.key.empty() ? std::nullopt : std::optional(b.key));
+    if (b.repeats && !was_paused) {
+        held_since_[index] = ++presses_;
+        repeat_.press(b.key, PadRepeat::Clock::now());
+    }
+}
+
+void WebHost::page_button(HostAction action) {
+    const HostKey* key = nullptr;
+    for (const HostKey& k : host_keys())
+        if (k.action == action && !key) key = &k;
+    if (!key) return;
+    decide({PauseEvent::Kind::key_down, key->key, {.alt = key->alt}, false, 0}, std::nullopt);
+}
+
+PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
+    const PictureFit placed = fit_picture(std::max(1, w), std::max(1, h), whole_pixels);
+    shown_box_ = placed.box;
+    rr_page_place(placed.box.x, placed.box.y, placed.box.w, placed.box.h, placed.factor);
+    if (policy_.paused())
+        show_paused();
+    else
+        rr_page_redraw();
+    return placed;
 }
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    wait_while_hidden();
     const auto tick = frame_clock_.next_tick();
     const auto wait = std::chrono::duration<double, std::milli>(tick - FrameClock::Clock::now());
     // Always a yield, even when the tick is due: the page runs only while the game sleeps.
     emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(wait.count()))));
     present(screen);
+    if (const auto key = repeat_.due(PadRepeat::Clock::now())) {
+        const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
+                                    [&](const TouchButton& t) { return t.key == *key; });
+        const int code = touch_code - static_cast<int>(b - touch_buttons.begin());
+        decide({PauseEvent::Kind::key_down, TableKey::other, {}, true, code}, *key);
+    }
+    if (policy_.paused()) hold();
     for (KeyCode key = typed_.pop(); !key.empty(); key = typed_.pop()) keys.push(key);
 }
 
-void WebHost::wait_while_hidden() {
-    if (!rr_page_hidden()) return;
+// Paused: the game's time and sound stand still and the page shows the picture dimmed with
+// PAUSED over it, until the policy says go on.
+void WebHost::hold() {
     clock_.pause();
     rr_page_pause_sound(1);
-    while (rr_page_hidden()) emscripten_sleep(100);
+    release_all();
+    rr_page_keep_awake(0);
+    rr_page_paused(1);
+    show_paused();
+    while (policy_.paused()) emscripten_sleep(50);
+    rr_page_paused(0);
+    rr_page_redraw();
     rr_page_pause_sound(0);
     clock_.resume();
 }
 
+void WebHost::show_paused() {
+    dimmed_.resize(pixels_.size());
+    const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(dimmed(palette_));
+    for (std::size_t i = 0; i < pixels_.size(); ++i) dimmed_[i] = colours[pixels_[i] & 15];
+    std::vector<int> boxes;
+    for (const Box& b : paused_label(shown_box_)) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
+    rr_page_show_paused(dimmed_.data(), boxes.data(), static_cast<int>(boxes.size() / 4));
+}
+
+// Converts and sends only what changed since the last present: a rectangle for each band of
+// rows that changed, bands closer than a few rows sent as one.
 void WebHost::present(const Screen& screen) {
-    if (shown_ && screen.revision() == revision_) return;
+    if (shown_ && screen.revision() == revision_) return still();
     revision_ = screen.revision();
-    if (shown_ && screen.palette() == palette_ &&
-        std::memcmp(screen.data(), pixels_.data(), pixels_.size()) == 0)
-        return;
-    std::memcpy(pixels_.data(), screen.data(), pixels_.size());
+    const bool whole = !shown_ || screen.palette() != palette_;
     palette_ = screen.palette();
     const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(palette_);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) rgba_[i] = colours[pixels_[i] & 15];
-    rr_page_present(rgba_.data());
+    constexpr int band_gap = 16;
+    struct Band {
+        int first, last, left, right;
+    };
+    std::optional<Band> band;
+    bands_.clear();
+    const auto send = [&] {
+        for (int y = band->first; y <= band->last; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * screen_width;
+            for (int x = band->left; x <= band->right; ++x)
+                rgba_[row + x] = colours[pixels_[row + x] & 15];
+        }
+        bands_.insert(bands_.end(), {band->left, band->first, band->right - band->left + 1,
+                                     band->last - band->first + 1});
+    };
+    for (int y = 0; y < screen_height; ++y) {
+        const std::uint8_t* now = screen.data() + y * screen_width;
+        std::uint8_t* was = pixels_.data() + y * screen_width;
+        int left = 0, right = screen_width - 1;
+        if (!whole) {
+            const std::optional<std::pair<int, int>> changed = changed_span(now, was);
+            if (!changed) continue;
+            std::tie(left, right) = *changed;
+        }
+        std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
+        if (band && y - band->last <= band_gap) {
+            band->last = y;
+            band->left = std::min(band->left, left);
+            band->right = std::max(band->right, right);
+            continue;
+        }
+        if (band) send();
+        band = Band{y, y, left, right};
+    }
+    if (band) send();
+    if (bands_.empty()) return still();
+    rr_page_present(rgba_.data(), bands_.data(), static_cast<int>(bands_.size() / 4));
     shown_ = true;
+    still_frames_ = 0;
+}
+
+void WebHost::still() {
+    if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
 }
 
 double WebHost::steady_seconds() {
@@ -101,7 +337,43 @@ void WebHost::stop_sound() {
 }
 
 void WebHost::show_end(const char* text, bool error) {
+    // No game takes keys any more: Enter and the space bar are the Play again button's.
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, true, nullptr);
     rr_page_show_end(text, error ? 1 : 0);
 }
 
 } // namespace rr
+
+// The page's calls into the host, by these names.
+extern "C" {
+
+// Where the picture goes in room of w x h device pixels: x, y, width, height and the whole
+// factor, for the page to read.
+EMSCRIPTEN_KEEPALIVE int* rr_web_fit(int w, int h, int whole_pixels) {
+    static std::array<int, 5> numbers;
+    const rr::PictureFit fit = rr::fit_picture(std::max(1, w), std::max(1, h), whole_pixels != 0);
+    numbers = {fit.box.x, fit.box.y, fit.box.w, fit.box.h, fit.factor};
+    return numbers.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void rr_web_shown(int w, int h, int whole_pixels) {
+    if (rr::the_host) rr::the_host->shown(w, h, whole_pixels != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void rr_web_touch(int button, int down) {
+    if (rr::the_host) rr::the_host->touch_button(button, down != 0);
+}
+
+// 0: Pause, 1: Mute, 2: Fullscreen.
+EMSCRIPTEN_KEEPALIVE void rr_web_page_button(int button) {
+    constexpr std::array<rr::HostAction, 3> actions = {rr::HostAction::pause, rr::HostAction::mute,
+                                                       rr::HostAction::fullscreen};
+    if (rr::the_host && button >= 0 && button < 3) rr::the_host->page_button(actions[button]);
+}
+
+EMSCRIPTEN_KEEPALIVE void rr_web_click() {
+    if (rr::the_host) rr::the_host->page_event(rr::PauseEvent::Kind::click);
+}
+}

@@ -1,18 +1,26 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hosts/common/frame_clock.hpp"
 #include "hosts/common/game_clock.hpp"
+#include "hosts/common/pad_repeat.hpp"
+#include "hosts/common/pause_policy.hpp"
+#include "hosts/common/picture_fit.hpp"
+#include "hosts/web/web_keymap.hpp"
 #include "machine/host.hpp"
 
 namespace rr {
 
-// The host in a web page: the canvas, the page's key events, WebAudio tones and the
-// browser's clocks. The game's own loops run as they are: every frame yields to the
-// browser. While the page is hidden the game's time stands still. No gamepads: listening
-// for them keeps the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
+// The host in a web page: the canvas, the page's key events and buttons, WebAudio tones and
+// the browser's clocks. The game's own loops run as they are: every frame yields to the
+// browser. The shared pause policy decides what each key, tap and change of focus does;
+// paused, the game's time stands still and the page shows the picture dimmed with PAUSED
+// over it. No gamepads: listening for them keeps the browser polling devices at 60 Hz, 1.5 %
+// of a core on an idle title.
 class WebHost : public Host {
   public:
     WebHost();
@@ -26,24 +34,48 @@ class WebHost : public Host {
     void queue_tone(double hz, double seconds) override;
     void stop_sound() override;
 
-    // Shows a last line on the page in place of the controls, as an error or not.
+    // Shows a last line on the page in place of the picture, as an error or not.
     void show_end(const char* text, bool error);
 
-    // The keys typed since the last frame; the key callback fills it.
-    KeyBuffer& typed() { return typed_; }
+    // What the page tells the host.
+    // A key pressed; true when the browser's own use of it is to be cancelled.
+    bool key_down(const WebKeyEvent& event);
+    void key_up(int code);
+    void page_event(PauseEvent::Kind kind);
+    // A touch button pressed or let go: the key it stands for, or the host's key.
+    void touch_button(int button, bool down);
+    // One of the page's own buttons for a host key.
+    void page_button(HostAction action);
+    // The picture is now shown at that many device pixels: draw it again. Gives where the
+    // picture goes in them.
+    PictureFit shown(int w, int h, bool whole_pixels);
 
   private:
+    void decide(const PauseEvent& event, std::optional<KeyCode> key);
+    void act(HostAction action);
+    void hold();
     void present(const Screen& screen);
-    void wait_while_hidden();
+    void still();
+    void release_all();
+    void show_paused();
 
     FrameClock frame_clock_;
     GameClock clock_;
+    PausePolicy policy_{{.autopause = true, .desktop = false}};
+    PadRepeat repeat_;
+    // For each touch button that repeats, the count of presses when it went down; 0 when up.
+    std::array<std::uint64_t, 8> held_since_{};
+    std::uint64_t presses_ = 0;
     KeyBuffer typed_;
     bool shown_ = false;
+    int still_frames_ = 0;
     std::uint64_t revision_ = 0;
     Palette palette_{};
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint32_t> rgba_;
+    std::vector<std::uint32_t> dimmed_;
+    std::vector<int> bands_; // x, y, width and height of each band sent, kept to reuse
+    Box shown_box_{0, 0, 0, 0};
 };
 
 } // namespace rr

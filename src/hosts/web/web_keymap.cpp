@@ -7,40 +7,91 @@ namespace rr {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyCode>, 24> named_keys = {{
-    {"Enter", key_enter},    {"Escape", key_esc},       {"Backspace", key_backspace},
-    {"Tab", key_tab},        {"ArrowUp", key_up},       {"ArrowDown", key_down},
-    {"ArrowLeft", key_left}, {"ArrowRight", key_right}, {"Home", key_home},
-    {"End", key_end},        {"PageUp", key_page_up},   {"PageDown", key_page_down},
-    {"Insert", key_insert},  {"Delete", key_delete},    {"F1", key_function(1)},
-    {"F2", key_function(2)}, {"F3", key_function(3)},   {"F4", key_function(4)},
-    {"F5", key_function(5)}, {"F6", key_function(6)},   {"F7", key_function(7)},
-    {"F8", key_function(8)}, {"F9", key_function(9)},   {"F10", key_function(10)},
+struct NamedKey {
+    std::string_view name;
+    KeyCode code;
+    bool played; // the game plays with it, so the browser's use of it is cancelled
+};
+
+constexpr std::array<NamedKey, 24> named_keys = {{
+    {"Enter", key_enter, true},          {"Escape", key_esc, true},
+    {"ArrowUp", key_up, true},           {"ArrowDown", key_down, true},
+    {"ArrowLeft", key_left, true},       {"ArrowRight", key_right, true},
+    {"Backspace", key_backspace, false}, {"Tab", key_tab, false},
+    {"Home", key_home, false},           {"End", key_end, false},
+    {"PageUp", key_page_up, false},      {"PageDown", key_page_down, false},
+    {"Insert", key_insert, false},       {"Delete", key_delete, false},
+    {"F1", key_function(1), false},      {"F2", key_function(2), false},
+    {"F3", key_function(3), false},      {"F4", key_function(4), false},
+    {"F5", key_function(5), false},      {"F6", key_function(6), false},
+    {"F7", key_function(7), false},      {"F8", key_function(8), false},
+    {"F9", key_function(9), false},      {"F10", key_function(10), false},
 }};
 
-WebKeyAction game_key(KeyCode code, bool prevent_default = true) {
-    return {WebKeyAction::Kind::key, code, prevent_default};
+constexpr std::array<std::string_view, 12> modifier_keys = {
+    "Shift",    "Control", "Alt",        "AltGraph", "Meta",  "OS",
+    "CapsLock", "NumLock", "ScrollLock", "Fn",       "Super", "Hyper",
+};
+
+bool printable(std::string_view key) {
+    return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+}
+
+// The letter a key is labelled with: the character it types, or with Alt (which types other
+// characters on some systems) the physical key.
+char letter(const WebKeyEvent& e) {
+    if (printable(e.key) && !e.alt) return static_cast<char>(e.key[0] | 0x20);
+    if (e.code.size() == 4 && e.code.substr(0, 3) == "Key")
+        return static_cast<char>(e.code[3] | 0x20);
+    if (printable(e.key)) return static_cast<char>(e.key[0] | 0x20);
+    return 0;
+}
+
+TableKey table_key(const WebKeyEvent& e) {
+    if (e.key == "Enter") return TableKey::enter;
+    if (e.key == "F11") return TableKey::f11;
+    if (e.key == "F12") return TableKey::f12;
+    if (e.key == "Pause") return TableKey::pause;
+    switch (letter(e)) {
+    case 'p':
+        return TableKey::p;
+    case 'm':
+        return TableKey::m;
+    default:
+        return TableKey::other;
+    }
 }
 
 } // namespace
 
 WebKeyAction translate_web_key(const WebKeyEvent& e) {
-    if (e.key == "F11" || (e.alt && e.key == "Enter")) {
-        if (e.repeat) return {WebKeyAction::Kind::none, {}, true};
-        return {WebKeyAction::Kind::toggle_fullscreen, {}, true};
-    }
-    if (e.meta) return {};
-    if (e.key.size() == 1 && e.key[0] >= ' ' && e.key[0] <= '~') {
+    const bool alt_gr = e.ctrl && e.alt; // AltGr arrives as Ctrl+Alt on some systems
+    if (e.meta || (e.alt && !alt_gr)) return {};
+    if (printable(e.key)) {
         const char c = e.key[0];
-        if (!e.ctrl || e.alt) return game_key(KeyCode::ascii(c));
-        if (c >= 'a' && c <= 'z') return game_key(key_control(c), false);
+        if (!e.ctrl || alt_gr) return {true, KeyCode::ascii(c), true};
+        if (c >= 'a' && c <= 'z') return {true, key_control(c), false};
         if (c >= 'A' && c <= 'Z')
-            return game_key(key_control(static_cast<char>(c - 'A' + 'a')), false);
+            return {true, key_control(static_cast<char>(c - 'A' + 'a')), false};
         return {};
     }
-    for (const auto& [name, code] : named_keys)
-        if (e.key == name) return game_key(code);
+    for (const NamedKey& k : named_keys)
+        if (e.key == k.name) return {true, k.code, k.played && !e.ctrl};
     return {};
+}
+
+PauseEvent web_pause_event(const WebKeyEvent& e, int code) {
+    for (std::string_view m : modifier_keys)
+        if (e.key == m) return {PauseEvent::Kind::modifier_down};
+    return {
+        PauseEvent::Kind::key_down, table_key(e), {e.shift, e.ctrl, e.alt, e.meta}, e.repeat, code};
+}
+
+int web_key_code(std::string_view code, std::string_view key) {
+    const std::string_view name = code.empty() ? key : code;
+    unsigned hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return static_cast<int>(hash & 0x7fffffff);
 }
 
 } // namespace rr

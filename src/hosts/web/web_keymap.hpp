@@ -2,31 +2,43 @@
 
 #include <string_view>
 
+#include "hosts/common/pause_policy.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
 
-// What one key press in the page means: nothing for the game, a key for the buffer (and
-// whether the browser's own use of it is cancelled), or the fullscreen switch.
+// What one key press in the page gives the game: a key for the buffer or none, and whether
+// the browser's own use of it is cancelled.
 struct WebKeyAction {
-    enum class Kind { none, key, toggle_fullscreen };
-    Kind kind = Kind::none;
+    bool is_key = false;
     KeyCode key{};
     bool prevent_default = false;
     friend bool operator==(const WebKeyAction&, const WebKeyAction&) = default;
 };
 
 struct WebKeyEvent {
-    std::string_view key; // the DOM's KeyboardEvent.key
+    std::string_view key{};  // the DOM's KeyboardEvent.key
+    std::string_view code{}; // the DOM's KeyboardEvent.code, the physical key
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    bool shift = false;
     bool repeat = false;
 };
 
 // Turns a keydown event into what the game gets, as the desktop's keyboard table says. The
-// DOM's key already reflects shift, the layout and Num Lock. Ctrl+letter reaches the game
-// but leaves the browser its shortcut; the keys the game uses otherwise do not scroll.
+// DOM's key already reflects shift, the layout and Num Lock. Only the keys the game plays
+// with (the arrows, Enter, Esc and the printable keys) are kept from the browser; every other
+// key reaches the game, if it has a code, and keeps the browser's meaning too: F5 reloads,
+// Tab moves the focus, Ctrl+letter is the browser's shortcut. With Alt or the system key a
+// key is the browser's alone (Alt+Left goes back), except AltGr's characters.
 WebKeyAction translate_web_key(const WebKeyEvent& event);
+
+// The keydown event as the pause policy reads it: a lone modifier, or a key with the
+// host's name for it. `code` pairs a press with its release.
+PauseEvent web_pause_event(const WebKeyEvent& event, int code);
+
+// A number for the DOM's physical key name, the same for its press and its release.
+int web_key_code(std::string_view code, std::string_view key);
 
 } // namespace rr

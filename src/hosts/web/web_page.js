@@ -1,30 +1,245 @@
-// The page's side of the web host: the canvas, the tones, the clocks and the last line.
-// Linked into the module with --js-library.
+// The page's side of the web host: the picture, the buttons, the tones, the clocks and the
+// last line. Linked into the module with --js-library.
 mergeInto(LibraryManager.library, {
   $RRPage: {
-    audio: null,      // the AudioContext, made on the first key or click
+    started: false,   // the host is made and takes the page's calls
+    audio: null,      // the AudioContext, made on the first key or touch
+    master: null,     // the gain every tone goes through: 0 when muted
+    muted: false,
     soundEnd: 0,      // when the last queued tone or rest ends, in the context's time
+    resting: false,   // the context suspended while no tone sounds
+    restTimer: 0,
     voices: [],       // oscillators queued or playing, each with its gain
-    canvas: null,
+    canvas: null,     // canvas#screen: the game's 640x480 picture
     context2d: null,
-    init: function () {
-      // Browsers start audio only after a gesture; tones asked for before then are dropped.
-      var start = function () {
-        if (!RRPage.audio) RRPage.audio = new AudioContext();
-        if (RRPage.audio.state === 'suspended' && !document.hidden) RRPage.audio.resume();
-      };
-      window.addEventListener('keydown', start, true);
-      window.addEventListener('pointerdown', start, true);
-    },
-    screen: function () {
-      if (!RRPage.context2d) {
-        RRPage.canvas = document.getElementById('screen');
-        RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false});
+    picture: null,    // canvas#picture: what the page shows, in device pixels
+    shown: null,
+    enlarged: null,   // the picture enlarged by the whole factor, before filtering down
+    dim: null,        // the paused picture, dimmed
+    box: {x: 0, y: 0, w: 0, h: 0, factor: 1}, // where the picture goes in canvas#picture
+    direct: false,    // canvas#screen shows itself, at a whole factor
+    paused: false,
+    whole: false,     // whole device-pixel factors only, the player's choice
+    wake: null,       // the screen wake lock held, or the promise of one
+    wakeRefused: false,
+    store: function (key, value) {
+      try {
+        localStorage.setItem(key, value);
+      } catch (e) {
+        // Without storage the choice lasts as long as the page.
       }
-      return RRPage.context2d;
+    },
+    stored: function (key) {
+      try {
+        return localStorage.getItem(key);
+      } catch (e) {
+        return null;
+      }
+    },
+    init: function () {
+      RRPage.canvas = document.getElementById('screen');
+      RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false});
+      RRPage.picture = document.getElementById('picture');
+      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false});
+      RRPage.enlarged = document.createElement('canvas');
+      RRPage.dim = document.createElement('canvas');
+      RRPage.dim.width = 640;
+      RRPage.dim.height = 480;
+      RRPage.muted = RRPage.stored('roadrumbler.mute') === '1';
+      RRPage.whole = RRPage.stored('roadrumbler.whole-pixels') === '1';
+      document.getElementById('whole').checked = RRPage.whole;
+      RRPage.showMuted();
+
+      // Browsers start audio only after a gesture; tones asked for before then are dropped.
+      // A touch counts as one when the finger lifts.
+      var start = function () {
+        if (!RRPage.audio) {
+          RRPage.audio = new AudioContext();
+          RRPage.master = RRPage.audio.createGain();
+          RRPage.master.gain.value = RRPage.muted ? 0 : 1;
+          RRPage.master.connect(RRPage.audio.destination);
+          RRPage.rest();
+        }
+        if (RRPage.audio.state === 'suspended' && !document.hidden && !RRPage.paused &&
+            !RRPage.resting)
+          RRPage.audio.resume();
+      };
+      ['keydown', 'pointerdown', 'pointerup'].forEach(function (type) {
+        window.addEventListener(type, start, true);
+      });
+
+      if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
+      // A click or a tap outside the page's controls goes on from a pause; the first touch
+      // brings the touch buttons.
+      document.addEventListener('pointerdown', function (event) {
+        if (event.pointerType === 'touch' && !document.body.classList.contains('touch')) {
+          document.body.classList.add('touch');
+          RRPage.layout();
+        }
+        if (RRPage.started && !event.target.closest('button, input, label, details'))
+          _rr_web_click();
+      });
+      RRPage.initPad();
+      var pageButton = function (id, button) {
+        document.getElementById(id).addEventListener('click', function (event) {
+          event.currentTarget.blur(); // keys go to the game, not to the button
+          if (RRPage.started) _rr_web_page_button(button);
+        });
+      };
+      pageButton('pause', 0);
+      pageButton('mute', 1);
+      pageButton('fullscreen', 2);
+      document.getElementById('whole').addEventListener('change', function (event) {
+        RRPage.whole = event.currentTarget.checked;
+        RRPage.store('roadrumbler.whole-pixels', RRPage.whole ? '1' : '0');
+        event.currentTarget.blur();
+        RRPage.layout();
+      });
+      document.getElementById('again').addEventListener('click', function () {
+        location.reload();
+      });
+
+      document.addEventListener('visibilitychange', function () {
+        RRPage.wakeRefused = false;
+      });
+      addEventListener('resize', RRPage.layout);
+      document.addEventListener('fullscreenchange', RRPage.layout);
+      // The room changes with the page, and with what shares it: the controls wrapping onto a
+      // second line, the touch buttons coming.
+      new ResizeObserver(RRPage.layout).observe(document.getElementById('stage'));
+      new ResizeObserver(RRPage.resized).observe(RRPage.picture, {box: 'device-pixel-content-box'});
+    },
+
+    // The touch buttons: each press and release once, however many fingers are on it;
+    // several buttons at once.
+    initPad: function () {
+      document.querySelectorAll('#pad button').forEach(function (button, index) {
+        var fingers = new Set();
+        var release = function (event) {
+          if (!fingers.delete(event.pointerId) || fingers.size) return;
+          button.classList.remove('held');
+          if (RRPage.started) _rr_web_touch(index, 0);
+        };
+        button.addEventListener('pointerdown', function (event) {
+          event.preventDefault(); // no focus, no mouse events after
+          button.setPointerCapture(event.pointerId);
+          fingers.add(event.pointerId);
+          if (fingers.size > 1) return;
+          button.classList.add('held');
+          if (RRPage.started) _rr_web_touch(index, 1);
+        });
+        button.addEventListener('pointerup', release);
+        button.addEventListener('pointercancel', release);
+        button.addEventListener('lostpointercapture', release);
+        // A screen reader's or a keyboard's click: a press and a release.
+        button.addEventListener('click', function (event) {
+          if (event.detail !== 0 || !RRPage.started) return;
+          _rr_web_touch(index, 1);
+          _rr_web_touch(index, 0);
+        });
+        button.addEventListener('contextmenu', function (event) {
+          event.preventDefault();
+        });
+      });
+    },
+
+    // The largest 4:3 rectangle the stage holds, in device pixels, as the host's fit says.
+    layout: function () {
+      if (!RRPage.started) return;
+      var room = document.getElementById('stage').getBoundingClientRect();
+      var ratio = devicePixelRatio || 1;
+      var fit = _rr_web_fit(Math.floor(room.width * ratio + 0.001),
+                            Math.floor(room.height * ratio + 0.001), RRPage.whole ? 1 : 0) >> 2;
+      [RRPage.picture.style, RRPage.canvas.style].forEach(function (style) {
+        style.left = HEAP32[fit] / ratio + 'px';
+        style.top = HEAP32[fit + 1] / ratio + 'px';
+        style.width = HEAP32[fit + 2] / ratio + 'px';
+        style.height = HEAP32[fit + 3] / ratio + 'px';
+      });
+    },
+
+    // canvas#picture took its size in device pixels: as many pixels behind it.
+    resized: function (entries) {
+      var entry = entries[entries.length - 1];
+      var ratio = devicePixelRatio || 1;
+      // The device pixels the browser gives the canvas, where it says; an emulated pixel
+      // ratio leaves them in CSS pixels, so a size far from the CSS one times the ratio yields.
+      var w = Math.round(entry.contentRect.width * ratio);
+      var h = Math.round(entry.contentRect.height * ratio);
+      var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (size && Math.abs(size.inlineSize - w) <= 1 && Math.abs(size.blockSize - h) <= 1) {
+        w = size.inlineSize;
+        h = size.blockSize;
+      }
+      if (!w || !h || !RRPage.started) return;
+      if (RRPage.picture.width !== w || RRPage.picture.height !== h) {
+        RRPage.picture.width = w;
+        RRPage.picture.height = h;
+      }
+      _rr_web_shown(w, h, RRPage.whole ? 1 : 0);
+    },
+
+    // Shows rows y0..y1-1 of `source` (a 640x480 canvas) in the box: a whole factor drawn
+    // straight, any other size enlarged by the host's whole factor and filtered down, only
+    // the rows that the changed ones reach.
+    show: function (source, y0, y1) {
+      var box = RRPage.box;
+      var f = box.factor;
+      var shown = RRPage.shown;
+      if (!box.w || !box.h || (RRPage.direct && source === RRPage.canvas)) return;
+      if (RRPage.direct) {
+        shown.imageSmoothingEnabled = false;
+        shown.drawImage(source, 0, y0, 640, y1 - y0, box.x, box.y + y0 * f, box.w, (y1 - y0) * f);
+        return;
+      }
+      var enlarged = RRPage.enlarged;
+      if (enlarged.width !== 640 * f || enlarged.height !== 480 * f) {
+        enlarged.width = 640 * f;
+        enlarged.height = 480 * f;
+        y0 = 0;
+        y1 = 480;
+      }
+      var big = enlarged.getContext('2d', {alpha: false});
+      big.imageSmoothingEnabled = false;
+      big.drawImage(source, 0, y0, 640, y1 - y0, 0, y0 * f, 640 * f, (y1 - y0) * f);
+      // The rows of the box the changed rows reach, with a row more each side for the filter.
+      var top = Math.max(0, Math.floor((y0 * box.h) / 480) - 1);
+      var bottom = Math.min(box.h, Math.ceil((y1 * box.h) / 480) + 1);
+      shown.save();
+      shown.beginPath();
+      shown.rect(box.x, box.y + top, box.w, bottom - top);
+      shown.clip();
+      shown.imageSmoothingEnabled = true;
+      shown.imageSmoothingQuality = 'low';
+      shown.drawImage(enlarged, box.x, box.y, box.w, box.h);
+      shown.restore();
+    },
+
+    // A second after the last tone the context stops rendering silence, which costs a few
+    // per cent of a core; the next tone starts it again.
+    rest: function () {
+      clearTimeout(RRPage.restTimer);
+      RRPage.restTimer = setTimeout(function () {
+        var audio = RRPage.audio;
+        if (RRPage.voices.length || audio.currentTime < RRPage.soundEnd || audio.state !== 'running') return;
+        RRPage.resting = true;
+        audio.suspend();
+      }, 1000);
+    },
+
+    showMuted: function () {
+      document.querySelectorAll('.mute').forEach(function (button) {
+        button.setAttribute('aria-pressed', RRPage.muted ? 'true' : 'false');
+      });
     },
   },
   $RRPage__postset: 'RRPage.init();',
+
+  rr_page_start__deps: ['$RRPage'],
+  rr_page_start: function () {
+    RRPage.started = true;
+    RRPage.layout();
+  },
 
   rr_page_start_time_of_day: function () {
     // ?time=SECONDS fixes the time of day at start-up; otherwise the local time.
@@ -36,11 +251,93 @@ mergeInto(LibraryManager.library, {
         now.getMilliseconds() / 1000;
   },
 
-  rr_page_present__deps: ['$RRPage'],
-  rr_page_present: function (rgba) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    RRPage.screen().putImageData(new ImageData(pixels, 640, 480), 0, 0);
+  rr_page_present__deps: ['$RRPage', 'rr_page_keep_awake'],
+  rr_page_present: function (rgba, bands, count) {
+    // Every band into canvas#screen first, then every band shown: showing takes a snapshot of
+    // canvas#screen, which a later change would have to copy whole.
+    var b = bands >> 2;
+    for (var i = 0; i < count; ++i) {
+      var x = HEAP32[b + 4 * i], y = HEAP32[b + 4 * i + 1];
+      var w = HEAP32[b + 4 * i + 2], h = HEAP32[b + 4 * i + 3];
+      // The band's rows alone: a dirty rectangle of the whole picture's ImageData costs as
+      // much as the whole picture.
+      var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
+      RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
+    }
+    for (var i = 0; i < count; ++i)
+      RRPage.show(RRPage.canvas, HEAP32[b + 4 * i + 1], HEAP32[b + 4 * i + 1] + HEAP32[b + 4 * i + 3]);
+    _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
+  },
+
+  rr_page_place__deps: ['$RRPage'],
+  rr_page_place: function (x, y, w, h, factor) {
+    RRPage.box = {x: x, y: y, w: w, h: h, factor: factor};
+    // A whole factor of device pixels filling canvas#picture: canvas#screen itself shows,
+    // enlarged by the page, which costs least; canvas#picture only for the paused picture.
+    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor &&
+        RRPage.picture.width === w && RRPage.picture.height === h;
+    document.body.classList.toggle('direct', RRPage.direct);
+  },
+
+  rr_page_redraw__deps: ['$RRPage'],
+  rr_page_redraw: function () {
+    RRPage.show(RRPage.canvas, 0, 480);
+  },
+
+  rr_page_show_paused__deps: ['$RRPage'],
+  rr_page_show_paused: function (rgba, boxes, count) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+    RRPage.dim.getContext('2d').putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    RRPage.show(RRPage.dim, 0, 480);
+    var shown = RRPage.shown;
+    shown.fillStyle = '#fff';
+    for (var i = 0; i < count; ++i) {
+      var b = (boxes >> 2) + 4 * i;
+      shown.fillRect(HEAP32[b], HEAP32[b + 1], HEAP32[b + 2], HEAP32[b + 3]);
+    }
+  },
+
+  rr_page_paused__deps: ['$RRPage'],
+  rr_page_paused: function (paused) {
+    RRPage.paused = paused !== 0;
+    document.body.classList.toggle('paused', RRPage.paused);
+    document.querySelectorAll('.pause').forEach(function (button) {
+      button.setAttribute('aria-pressed', RRPage.paused ? 'true' : 'false');
+    });
+  },
+
+  // The screen stays on while the picture moves (a race); a still picture lets it sleep.
+  // The browser lets the lock go when the page is hidden; the next moving frame takes it again.
+  rr_page_keep_awake__deps: ['$RRPage'],
+  rr_page_keep_awake: function (awake) {
+    if (!navigator.wakeLock) return;
+    if (!awake) {
+      RRPage.wakeRefused = false;
+      var held = RRPage.wake;
+      RRPage.wake = null;
+      if (held) Promise.resolve(held).then(function (lock) {
+        if (lock) lock.release();
+      });
+      return;
+    }
+    if (RRPage.wake || RRPage.wakeRefused || document.hidden) return;
+    RRPage.wake = navigator.wakeLock.request('screen').then(function (lock) {
+      if (RRPage.wake === null) {
+        lock.release();
+        return null;
+      }
+      RRPage.wake = lock;
+      lock.addEventListener('release', function () {
+        if (RRPage.wake === lock) RRPage.wake = null;
+      });
+      return lock;
+    }, function () {
+      // Asked again only once the picture has stood still or the page was hidden.
+      RRPage.wake = null;
+      RRPage.wakeRefused = true;
+      return null;
+    });
   },
 
   rr_page_tone__deps: ['$RRPage'],
@@ -61,13 +358,18 @@ mergeInto(LibraryManager.library, {
     gain.gain.linearRampToValueAtTime(peak, start + edge);
     gain.gain.setValueAtTime(peak, end - edge);
     gain.gain.linearRampToValueAtTime(0, end);
-    oscillator.connect(gain).connect(audio.destination);
+    oscillator.connect(gain).connect(RRPage.master);
     var voice = {oscillator: oscillator, gain: gain};
     RRPage.voices.push(voice);
     oscillator.onended = function () {
       RRPage.voices.splice(RRPage.voices.indexOf(voice), 1);
       gain.disconnect();
+      RRPage.rest();
     };
+    if (RRPage.resting) {
+      RRPage.resting = false;
+      if (!RRPage.paused && !document.hidden) audio.resume();
+    }
     oscillator.start(start);
     oscillator.stop(end);
   },
@@ -87,16 +389,12 @@ mergeInto(LibraryManager.library, {
     RRPage.soundEnd = now;
   },
 
-  rr_page_hidden: function () {
-    return document.hidden ? 1 : 0;
-  },
-
   rr_page_pause_sound__deps: ['$RRPage'],
   rr_page_pause_sound: function (paused) {
     var audio = RRPage.audio;
     if (!audio) return;
     if (paused) audio.suspend();
-    else audio.resume();
+    else if (!document.hidden && !RRPage.resting) audio.resume();
   },
 
   rr_page_toggle_fullscreen: function () {
@@ -105,13 +403,24 @@ mergeInto(LibraryManager.library, {
       document.documentElement.requestFullscreen().catch(function () {});
   },
 
+  rr_page_toggle_mute__deps: ['$RRPage'],
+  rr_page_toggle_mute: function () {
+    RRPage.muted = !RRPage.muted;
+    RRPage.store('roadrumbler.mute', RRPage.muted ? '1' : '0');
+    if (RRPage.master) RRPage.master.gain.value = RRPage.muted ? 0 : 1;
+    RRPage.showMuted();
+  },
+
+  rr_page_show_end__deps: ['$RRPage', 'rr_page_keep_awake'],
   rr_page_show_end: function (text, error) {
     var line = UTF8ToString(text);
     if (error) console.error(line);
     var end = document.getElementById('end');
     end.textContent = line;
     end.className = error ? 'error' : '';
-    document.getElementById('controls').hidden = true;
-    end.hidden = false;
+    document.body.classList.add('ended');
+    document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
+    _rr_page_keep_awake(0);
   },
 });
