@@ -28,14 +28,18 @@ mergeInto(LibraryManager.library, {
       if (!line) {
         line = document.createElement('p');
         line.id = 'replay-line';
-        line.style.cssText = 'position: fixed; left: 8px; top: 8px; margin: 0; max-width: 24em;' +
-            'font: 14px/20px sans-serif; white-space: pre-line; color: #5f5;';
+        // Over the top of the picture, where the page's notes are not.
+        line.style.cssText = 'position: fixed; top: 8px; left: 50%; transform: translateX(-50%);' +
+            'z-index: 2; margin: 0; padding: 2px 10px; max-width: 80vw; text-align: center;' +
+            'background: rgba(0, 0, 0, 0.8); font: 14px/20px sans-serif;';
         document.body.appendChild(line);
       }
       line.textContent = text;
       line.style.color = trouble ? '#f88' : '#5f5';
       line.setAttribute('role', trouble ? 'alert' : 'status');
       line.hidden = text === '';
+      // Why a link does not verify stays until the player goes on with the game.
+      if (trouble) addEventListener('keydown', function () { line.hidden = true; }, {once: true});
     },
     // A link to copy by hand, where the clipboard cannot be written.
     offer: function (link) {
@@ -43,7 +47,7 @@ mergeInto(LibraryManager.library, {
       var field = document.createElement('input');
       field.readOnly = true;
       field.value = link;
-      field.style.cssText = 'display: block; width: 24em; margin-top: 4px;';
+      field.style.cssText = 'display: block; width: 32em; max-width: 100%; margin: 4px 0 2px;';
       document.getElementById('replay-line').appendChild(field);
       field.focus();
       field.select();

@@ -246,7 +246,10 @@ async function main() {
         stored.records.trim().split('\n').pop().endsWith(`\t${name}`),
         `a race won in ${time}: Watch and Share beside it, its replay kept as ${stored.keys[0]} and named in its record`);
 
-      // Share: the link on the clipboard; where the clipboard refuses, shown to copy.
+      // Share: the link on the clipboard; where the clipboard refuses, shown to copy. The
+      // records open under their name first, as a player opens them.
+      if (await page.$('#records-box:not([open]) summary')) await page.click('#records-box summary');
+      await shot(page, 'replay-buttons');
       await page.click('#records button:nth-of-type(2)');
       await waitFor(() => page.evaluate(() => window.__copied !== null), 3000);
       const link = await page.evaluate(() => window.__copied);
