@@ -193,6 +193,7 @@ async function main() {
       const hash = await page.evaluate(() => location.hash);
       check(before > 0 && still && back && hash === '', `Esc ends the replay: the title screen, the line gone, the fragment dropped ("${hash}")`);
       check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
+      await page.close();
       await context.close();
     }
 
@@ -220,6 +221,7 @@ async function main() {
           `${c.name}: "${line?.text}", then the game${desktop ? `; the desktop: ${desktop.status}, "${desktop.line}"` : ''}`);
         if (c.name === 'tampered') await shot(page, 'replay-tampered');
         check(errors.length === 0, `${c.name}: no errors ${JSON.stringify(errors)}`);
+        await page.close();
         await context.close();
       }
     }
@@ -271,6 +273,7 @@ async function main() {
       await send(page, 'Escape');
       check(await waitFor(() => title(page), 5000), 'and Esc gives the game back');
       check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
+      await page.close();
       await context.close();
 
       // The shared link in another profile, and its bytes on the desktop.
