@@ -34,11 +34,11 @@ std::optional<rr::Record> last_won;
 constexpr int replays_bound = 1 << 20;
 
 // Why the page's link does not verify, or nothing when it does.
-std::optional<std::string> link_trouble(int size, std::optional<rr::Replay>& replay,
-                                        rr::ReplayCheck& check) {
+std::optional<std::string> link_trouble(int size, std::optional<rr::Replay>& replay) {
     if (size == -2) return "damaged replay: not base64url";
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     rr_replays_link_copy(bytes.data(), size);
+    rr::ReplayCheck check;
     try {
         replay = rr::decode_replay(bytes);
         check = rr::check_replay(*replay);
@@ -52,6 +52,18 @@ std::optional<std::string> link_trouble(int size, std::optional<rr::Replay>& rep
     return trouble + ": it gives " +
            rr::outcome_text(check.outcome, check.minutes, check.hundredths, check.speed,
                             check.hits);
+}
+
+// The page's replay of `size` bytes when it verifies; otherwise the page is told why not.
+// Out of line from watch_page_link, which waits for frames, so that Asyncify leaves it be.
+[[gnu::noinline]] std::optional<rr::Replay> checked_link(int size) {
+    std::optional<rr::Replay> replay;
+    if (const auto trouble = link_trouble(size, replay)) {
+        rr_replays_say(("This link does not verify: " + *trouble + ". Here is the game.").c_str(),
+                       1);
+        return std::nullopt;
+    }
+    return replay;
 }
 
 std::string verified_text(const rr::Replay& replay) {
@@ -96,11 +108,8 @@ namespace rr {
 void watch_page_link(Host& host) {
     const int size = rr_replays_link();
     if (size == -1) return;
-    std::optional<Replay> replay;
-    ReplayCheck check;
-    if (const auto trouble = link_trouble(size, replay, check)) {
-        rr_replays_say(("This link does not verify: " + *trouble + ". Here is the game.").c_str(),
-                       1);
+    const std::optional<Replay> replay = checked_link(size);
+    if (!replay) {
         rr_replays_link_done();
         return;
     }
