@@ -76,6 +76,12 @@ set -m
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$sound" "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
+# Wine may take a while to show the first window on a busy machine: a minute against a hang.
+for ((i = 0; i < 600; i++)); do
+    window >/dev/null && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
 wait_window
 # The title, whole, as the headless host draws it.
 build-windows/native/bin/screenshots "$WORK/reference" >/dev/null
