@@ -3,7 +3,8 @@
 # --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
 # the title screen pixel for pixel against the headless host's (the screenshot tool's), a
 # race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
+# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build; the zip within
+# its 2 MB. Prints how
 # long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +19,13 @@ cmake --build build-windows/native -j"$(nproc)" --target screenshots >/dev/null
 # helpers see one program, and its exit status.
 unpacked=$(mktemp -d)
 (cd "$unpacked" && unzip -q "$root/build-windows/roadrumbler-$version-windows-x64.zip")
+zip=build-windows/roadrumbler-$version-windows-x64.zip
+size=$(stat -c %s "$zip")
+((size <= 2 * 1024 * 1024)) || {
+    echo "FAIL: $zip is $size bytes, over 2 MB" >&2
+    exit 1
+}
+echo "zip: $size bytes (budget 2 MB)"
 game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
 [[ -f $game ]] || {
     echo "FAIL: the zip holds no roadrumbler.exe" >&2
