@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The Windows edition under wine on Xvfb: builds the zip and the tests (tools/windows.sh
-# --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
-# the title screen pixel for pixel against the headless host's (the screenshot tool's), a
-# race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build; the zip within
-# its 2 MB. Prints how
-# long each part took.
+# --tests) and holds the zip to its 2 MB; runs the unit tests and verifies the replay corpus;
+# then plays the game from the unpacked zip: --version, --help and --records, the title screen
+# pixel for pixel against the headless host's (the screenshot tool's), a race paused, in
+# fullscreen and left with Esc, a race lost to five hits as they sound, and the settings and
+# records files where they belong in %APPDATA%\roadrumbler. Prints how long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
