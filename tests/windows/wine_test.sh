@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows edition under wine on Xvfb: builds the zip and the tests (tools/windows.sh
-# --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
-# the title screen pixel for pixel against the headless host's (the screenshot tool's), a
-# race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
-# long each part took.
+# --tests) and holds the zip to its 2 MB; runs the unit tests and verifies the replay corpus;
+# then plays the game from the unpacked zip: --version, --help and --records, the title screen
+# pixel for pixel against the headless host's (the screenshot tool's), a race paused, in
+# fullscreen and left with Esc, a race lost to five hits as they sound, and the settings and
+# records files where they belong in %APPDATA%\roadrumbler. Prints how long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -18,6 +18,13 @@ cmake --build build-windows/native -j"$(nproc)" --target screenshots >/dev/null
 # helpers see one program, and its exit status.
 unpacked=$(mktemp -d)
 (cd "$unpacked" && unzip -q "$root/build-windows/roadrumbler-$version-windows-x64.zip")
+zip=build-windows/roadrumbler-$version-windows-x64.zip
+size=$(stat -c %s "$zip")
+((size <= 2 * 1024 * 1024)) || {
+    echo "FAIL: $zip is $size bytes, over 2 MB" >&2
+    exit 1
+}
+echo "zip: $size bytes (budget 2 MB)"
 game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
 [[ -f $game ]] || {
     echo "FAIL: the zip holds no roadrumbler.exe" >&2
@@ -76,6 +83,12 @@ set -m
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$sound" "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
+# Wine may take a while to show the first window on a busy machine: a minute against a hang.
+for ((i = 0; i < 600; i++)); do
+    window >/dev/null && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
 wait_window
 # The title, whole, as the headless host draws it.
 build-windows/native/bin/screenshots "$WORK/reference" >/dev/null
