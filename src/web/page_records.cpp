@@ -11,6 +11,7 @@
 #include "records/records_merge.hpp"
 #include "records/records_table.hpp"
 #include "records/records_text.hpp"
+#include "web/page_replays.hpp"
 
 // The page's side, in page_records.js.
 extern "C" {
@@ -82,7 +83,9 @@ void show() {
         note(reading, "The browser keeps nothing for this page: races won are not kept.");
         return;
     }
-    rr_records_show(rr::records_table(rr::best_records(std::move(*records), 5)).c_str());
+    const auto best = rr::best_records(std::move(*records), 5);
+    rr_records_show(rr::records_table(best).c_str());
+    rr::show_replay_buttons(best);
 }
 
 // Why a text could not be added, or nothing.
@@ -157,6 +160,11 @@ namespace rr {
 void show_page_records() {
     rr_records_init(records_bound);
     show();
+}
+
+std::vector<Record> best_page_records() {
+    auto records = kept_records();
+    return records ? best_records(std::move(*records), 5) : std::vector<Record>{};
 }
 
 void keep_page_record(const Record& record) {

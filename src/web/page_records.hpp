@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "records/record.hpp"
 
 namespace rr {
@@ -13,6 +15,9 @@ namespace rr {
 
 // Shows the best five kept so far.
 void show_page_records();
+
+// The best five kept, or none when the page keeps nothing.
+std::vector<Record> best_page_records();
 
 // Adds a race to the records kept, then shows the best five again.
 void keep_page_record(const Record& record);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows edition under wine on Xvfb: builds the zip and the tests (tools/windows.sh
-# --tests), runs the unit tests, then the game from the unpacked zip: --version and --help,
-# the title screen pixel for pixel against the headless host's (the screenshot tool's), a
-# race started and left with Esc, EXIT, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler, and the replay corpus verified by the Windows build. Prints how
-# long each part took.
+# --tests) and holds the zip to its 2 MB; runs the unit tests and verifies the replay corpus;
+# then plays the game from the unpacked zip: --version, --help and --records, the title screen
+# pixel for pixel against the headless host's (the screenshot tool's), a race paused, in
+# fullscreen and left with Esc, a race lost to five hits as they sound, and the settings and
+# records files where they belong in %APPDATA%\roadrumbler. Prints how long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -18,6 +18,13 @@ cmake --build build-windows/native -j"$(nproc)" --target screenshots >/dev/null
 # helpers see one program, and its exit status.
 unpacked=$(mktemp -d)
 (cd "$unpacked" && unzip -q "$root/build-windows/roadrumbler-$version-windows-x64.zip")
+zip=build-windows/roadrumbler-$version-windows-x64.zip
+size=$(stat -c %s "$zip")
+((size <= 2 * 1024 * 1024)) || {
+    echo "FAIL: $zip is $size bytes, over 2 MB" >&2
+    exit 1
+}
+echo "zip: $size bytes (budget 2 MB)"
 game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
 [[ -f $game ]] || {
     echo "FAIL: the zip holds no roadrumbler.exe" >&2
@@ -70,10 +77,18 @@ got=$(wine "$game" --records | tr -d '\r')
 [[ $got == "no records yet" ]] || fail "--records printed: $got"
 
 GAME_ARGS=(--window --scale 1)
+# The sound into a file, through SDL's disk driver: a path as Windows programs see it.
+sound=$WORK/sound.f32
 set -m
-"$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$sound" "$GAME" "${GAME_ARGS[@]}" </dev/null >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
+# Wine may take a while to show the first window on a busy machine: a minute against a hang.
+for ((i = 0; i < 600; i++)); do
+    window >/dev/null && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
 wait_window
 # The title, whole, as the headless host draws it.
 build-windows/native/bin/screenshots "$WORK/reference" >/dev/null
@@ -92,9 +107,44 @@ press Return
 wait_pixel 20 5 5 170 170 170
 screenshot race
 expect_pixel 5 5 170 170 170 "the race's dashboard frame"
+# Paused, the picture dims; the key that goes on is not the game's.
+press Pause
+wait_pixel 20 5 5 65 65 65
+press space
+wait_pixel 20 5 5 170 170 170
+# Fullscreen fills the screen with the picture, and back.
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot fullscreen
+    ((SHOT_W == 1280)) && break
+    sleep 0.25
+done
+((SHOT_W == 1280 && SHOT_H == 1024)) || fail "fullscreen is ${SHOT_W}x$SHOT_H, not 1280x1024"
+expect_pixel 5 5 170 170 170 "the dashboard frame in fullscreen"
+press F11
+for ((i = 0; i < 40; i++)); do
+    screenshot window
+    ((SHOT_W == 640)) && break
+    sleep 0.25
+done
+((SHOT_W == 640 && SHOT_H == 480)) || fail "back in a window, it is ${SHOT_W}x$SHOT_H"
+echo "race: paused and on, fullscreen and back"
 press Escape
 wait_pixel 20 257 245 85 255 255
 echo "race: started, then left with Esc for the title"
+# A race lost at full speed sounds its five hits.
+read -r before _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+press Return
+press_times Up 21
+wait_pixel 40 5 5 121 0 0
+sleep 4.5
+press space
+wait_pixel 20 257 245 85 255 255
+read -r after hz _ <<<"$(SDL_DISKAUDIOFILE=$sound sound_summary)"
+awk -v s="$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')" \
+    'BEGIN { exit !(s > 2.80 && s < 2.86) }' ||
+    fail "the lost race sounded for $after - $before s, expected 5 x 0.566 s"
+echo "sound: a race lost to five hits sounded for $after - $before s at $hz Hz"
 # A setting changed while playing is remembered.
 press alt+m
 press Up

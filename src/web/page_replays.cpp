@@ -1,0 +1,152 @@
+#include "web/page_replays.hpp"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hosts/common/replay_file.hpp"
+#include "records/records_table.hpp"
+#include "replays/replay_check.hpp"
+#include "web/page_records.hpp"
+
+// The page's side, in page_replays.js.
+extern "C" {
+int rr_replays_link();
+void rr_replays_link_copy(std::uint8_t* out, int size);
+void rr_replays_link_done();
+void rr_replays_say(const char* text, int trouble);
+int rr_replays_keep(const char* name, const std::uint8_t* bytes, int size, const char* best,
+                    int bound);
+void rr_replays_buttons(const char* names);
+}
+
+namespace {
+
+// The race won last, kept in the records, whose replay is not kept yet.
+std::optional<rr::Record> last_won;
+
+// Characters of replays kept at most in the page's storage: some 180 races won of a minute.
+constexpr int replays_bound = 1 << 20;
+
+// Why the page's link does not verify, or nothing when it does.
+std::optional<std::string> link_trouble(int size, std::optional<rr::Replay>& replay) {
+    if (size == -2) return "damaged replay: not base64url";
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    rr_replays_link_copy(bytes.data(), size);
+    rr::ReplayCheck check;
+    try {
+        replay = rr::decode_replay(bytes);
+        check = rr::check_replay(*replay);
+    } catch (const rr::ReplayError& e) {
+        return size == 0 ? "it is empty" : e.what();
+    }
+    if (check.reproduces) return std::nullopt;
+    std::string trouble = "its race (" + rr::claimed_text(*replay) + ") does not reproduce";
+    if (check.differs_at >= 0)
+        return trouble + ": it differs from frame " + std::to_string(check.differs_at);
+    return trouble + ": it gives " +
+           rr::outcome_text(check.outcome, check.minutes, check.hundredths, check.speed,
+                            check.hits);
+}
+
+// The page's replay of `size` bytes when it verifies; otherwise the page is told why not.
+// Out of line from watch_page_link, which waits for frames, so that Asyncify leaves it be.
+[[gnu::noinline]] std::optional<rr::Replay> checked_link(int size) {
+    std::optional<rr::Replay> replay;
+    if (const auto trouble = link_trouble(size, replay)) {
+        rr_replays_say(("This link does not verify: " + *trouble + ". Here is the game.").c_str(),
+                       1);
+        return std::nullopt;
+    }
+    return replay;
+}
+
+std::string verified_text(const rr::Replay& replay) {
+    if (replay.outcome != rr::ReplayOutcome::won)
+        return replay.outcome == rr::ReplayOutcome::lost ? "verified: lost" : "verified: abandoned";
+    rr::Record record;
+    record.minutes = replay.minutes;
+    record.hundredths = replay.hundredths;
+    return "verified: " + rr::time_text(record);
+}
+
+// "20261224-193005-won.replay" from the record's date, as the desktop names its replays.
+std::string replay_name(const rr::Record& record) {
+    std::string stamp;
+    for (char c : record.date)
+        if (c != '-' && c != ':') stamp += c == ' ' ? '-' : c;
+    return stamp + "-won.replay";
+}
+
+// Keeps the replay under `name`, making room by dropping the oldest replays but those of
+// `best`; gives why it was not kept, or nothing.
+const char* keep(const std::string& name, const rr::Replay& replay,
+                 const std::vector<rr::Record>& best) {
+    const std::vector<std::uint8_t> bytes = rr::encode_replay(replay);
+    std::string names;
+    for (const rr::Record& r : best) names += r.replay + "\n";
+    switch (rr_replays_keep(name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                            names.c_str(), replays_bound)) {
+    case 0:
+        return nullptr;
+    case 1:
+        return "the browser's storage for this page is full";
+    default:
+        return "the browser keeps nothing for this page";
+    }
+}
+
+} // namespace
+
+namespace rr {
+
+void watch_page_link(Host& host) {
+    const int size = rr_replays_link();
+    if (size == -1) return;
+    const std::optional<Replay> replay = checked_link(size);
+    if (!replay) {
+        rr_replays_link_done();
+        return;
+    }
+    rr_replays_say((verified_text(*replay) + " \u00b7 Esc ends the replay").c_str(), 0);
+    watch_replay(*replay, host);
+    rr_replays_say("", 0);
+    rr_replays_link_done();
+}
+
+void keep_page_win(const WonRace& race) {
+    // Dated in the browser's time zone, which emscripten's localtime follows.
+    Record record = record_of(race, std::time(nullptr));
+    record.replay = replay_name(record);
+    last_won = record;
+    keep_page_record(record);
+}
+
+RaceRecorder::Keep page_replay_keeper() {
+    return [](const Replay& replay, const std::optional<WonRace>& won) {
+        if (!won || !last_won) return;
+        const Record record = *std::exchange(last_won, std::nullopt);
+        // The replays of the best five are never dropped for room.
+        const std::vector<Record> best = best_page_records();
+        const char* failure = keep(record.replay, replay, best);
+        rr_replays_say(failure ? ("The replay of the race won in " + time_text(record) +
+                                  " was not kept: " + failure + ".")
+                                     .c_str()
+                               : "",
+                       2);
+        show_replay_buttons(best);
+    };
+}
+
+void show_replay_buttons(const std::vector<Record>& best) {
+    std::string names;
+    for (const Record& record : best) names += record.replay + "\n";
+    rr_replays_buttons(names.c_str());
+}
+
+} // namespace rr

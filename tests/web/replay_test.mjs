@@ -1,0 +1,303 @@
+// Replays in the browser edition: a corpus replay opened as a link verifies and plays, with
+// its verified time beside the picture, until Esc gives the game back; links that do not
+// verify say so and offer the game; a race won in the page gets Watch and Share, and Share's
+// link plays in another profile and verifies on the desktop. Runs the system's headless
+// Chromium on the site served on 127.0.0.1; with --shots DIR it keeps screenshots there.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const { values: args } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    game: { type: 'string' }, // the native roadrumbler
+    replays: { type: 'string' }, // the corpus
+    shots: { type: 'string' },
+  },
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+async function waitFor(condition, ms) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
+  return false;
+}
+
+function serve() {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    fs.readFile(path.join(args.site, name), (error, data) => {
+      if (error) return response.writeHead(404).end();
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
+
+// What the desktop says of a replay's bytes: its exit status and its line.
+function verifyNatively(bytes, work) {
+  const file = path.join(work, `link-${Date.now()}.replay`);
+  fs.writeFileSync(file, bytes);
+  const run = spawnSync(args.game, ['--verify', file], { encoding: 'utf8' });
+  return { status: run.status, line: (run.stdout + run.stderr).trim() };
+}
+
+// The line beside the picture, as the page shows it.
+const replayLine = (page) => page.evaluate(() => {
+  const line = document.getElementById('replay-line');
+  return line && !line.hidden ? { text: line.textContent, role: line.getAttribute('role') } : null;
+});
+
+// The car's red on its row: the race is on the canvas.
+const racing = (page) => page.evaluate(() => {
+  const row = document.getElementById('screen').getContext('2d').getImageData(0, 330, 640, 1).data;
+  for (let x = 0; x < 640; ++x) if (row[4 * x] === 170 && row[4 * x + 1] === 0 && row[4 * x + 2] === 0) return true;
+  return false;
+});
+
+// The title's menu, PLAY highlighted.
+const title = (page) => page.evaluate(() =>
+  Array.from(document.getElementById('screen').getContext('2d').getImageData(257, 245, 1, 1).data.slice(0, 3)).join() === '85,255,255');
+
+const send = (page, key) => page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })), key);
+
+// Drives the car in the page by the canvas's pixels and the same key events the keyboard
+// sends, at the top speed, until the race is won or lost; a race won is left by Enter once
+// its time shows. Gives whether it was won.
+async function winRace(page) {
+  await page.evaluate(() => {
+    const screen = document.getElementById('screen').getContext('2d');
+    const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
+    send('Enter');
+    let ups = 21; // speed 3 to 10, three presses a step
+    let last = 0, lastLane = -1;
+    window.__pilot = setInterval(() => {
+      if (ups > 0) return send('ArrowUp'), ups--;
+      const field = screen.getImageData(8, 470, 1, 1).data;
+      const car = screen.getImageData(0, 330, 640, 1).data;
+      let left = 640, right = -1;
+      for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x);
+      if (right < 0) return; // not in the race
+      const lane = Math.floor((left + right) / 2 / 64);
+      const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
+      const blocked = (l) => {
+        for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
+        return false;
+      };
+      let target = lane;
+      for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
+        for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
+      if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
+      send(target < lane ? 'ArrowLeft' : 'ArrowRight');
+      last = performance.now();
+      lastLane = lane;
+    }, 20);
+  });
+  const lost = () => page.evaluate(() =>
+    document.getElementById('screen').getContext('2d').getImageData(320, 240, 1, 1).data.slice(0, 3).join() === '121,0,0');
+  const kept = () => page.evaluate(() => /^\s+1\s/m.test(document.getElementById('records').textContent));
+  await waitFor(async () => (await kept()) || (await lost()), 150000);
+  await page.evaluate(() => clearInterval(window.__pilot));
+  if (!(await kept())) return false;
+  await sleep(3000); // the win screen's sound
+  await send(page, 'Enter');
+  return waitFor(() => page.evaluate(() => document.querySelectorAll('#records button').length > 0), 5000);
+}
+
+// The clipboard as the page writes it; `__refuse` makes it refuse, as a browser may.
+function clipboard() {
+  window.__copied = null;
+  window.__refuse = false;
+  Object.defineProperty(navigator, 'clipboard', {
+    value: {
+      writeText: (text) => (window.__refuse ? Promise.reject(new DOMException('denied', 'NotAllowedError'))
+        : ((window.__copied = text), Promise.resolve())),
+    },
+  });
+}
+
+async function main() {
+  const { server, url } = await serve();
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100', '--autoplay-policy=no-user-gesture-required'],
+    defaultViewport: { width: 1400, height: 1100 },
+  });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'roadrumbler-replays-'));
+  // Each case in a fresh profile: its own storage, caches and service workers.
+  async function fresh() {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.evaluateOnNewDocument(clipboard);
+    return { context, page, errors };
+  }
+  async function shot(page, name) {
+    if (!args.shots) return null;
+    const file = path.join(args.shots, `${name}.png`);
+    await page.screenshot({ path: file });
+    return file;
+  }
+  // Opens a link; gives the line beside the picture once it shows, and whether the race
+  // then runs on the canvas.
+  async function open(page, link) {
+    await page.goto(link, { waitUntil: 'load' });
+    await waitFor(async () => (await replayLine(page)) !== null, 10000);
+    const line = await replayLine(page);
+    const plays = await waitFor(() => racing(page), 5000);
+    return { line, plays };
+  }
+  try {
+    // A corpus race as a link: verified, played at its pace, and Esc gives the game back.
+    {
+      const bytes = fs.readFileSync(path.join(args.replays, 'won-in-a-minute.replay'));
+      const desktop = verifyNatively(bytes, work);
+      const time = /^won (\d+:\d\d\.\d\d)/.exec(desktop.line)?.[1];
+      const { context, page, errors } = await fresh();
+      const link = `${url}#replay=${base64url(bytes)}`;
+      const { line, plays } = await open(page, link);
+      check(time && line?.text.split(' \u00b7 ')[0] === `verified: ${time}` && line.role === 'status' && plays,
+        `won-in-a-minute.replay as a link (${link.length} characters): "${line?.text.split(' \u00b7 ')[0]}" (the desktop: "${desktop.line}"), the race on the canvas`);
+      await sleep(1500);
+      const file = await shot(page, 'replay-verified');
+      if (file) console.log(`     screenshot: ${file}`);
+      // The game's keys do nothing: the race goes on as recorded.
+      const before = await page.evaluate(() => location.hash.length);
+      await send(page, 'ArrowLeft');
+      await send(page, 'Enter');
+      await sleep(300);
+      const still = (await racing(page)) && (await replayLine(page)) !== null;
+      await send(page, 'Escape');
+      const back = await waitFor(async () => (await title(page)) && (await replayLine(page)) === null, 5000);
+      const hash = await page.evaluate(() => location.hash);
+      check(before > 0 && still && back && hash === '', `Esc ends the replay: the title screen, the line gone, the fragment dropped ("${hash}")`);
+      check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
+      await page.close();
+      await context.close();
+    }
+
+    // Links that do not verify: each says why, then the title screen plays.
+    {
+      const good = fs.readFileSync(path.join(args.replays, 'won-in-a-minute.replay'));
+      const flipped = Buffer.from(good);
+      flipped[flipped.length - 20] ^= 1; // within the stream's hashes
+      const random = Buffer.from(Array.from({ length: 600 }, (_, i) => (i * 7919 + 13) & 255));
+      const cases = [
+        { name: 'tampered', fragment: base64url(flipped), why: /^This link does not verify: its race \(won \d+:\d\d\.\d\d, speed \d+, hits \d+\) does not reproduce: it differs from frame \d+\. Here is the game\.$/, desktop: 1, bytes: flipped },
+        { name: 'cut short', fragment: base64url(good.subarray(0, good.length - 100)), why: /^This link does not verify: damaged replay: cut short\./, desktop: 2, bytes: good.subarray(0, good.length - 100) },
+        { name: 'random bytes', fragment: base64url(random), why: /^This link does not verify: not a replay: no replay header/, desktop: 2, bytes: random },
+        { name: 'not base64url', fragment: 'a%20b!', why: /^This link does not verify: damaged replay: not base64url\./ },
+        { name: 'empty', fragment: '', why: /^This link does not verify: it is empty\./ },
+      ];
+      for (const c of cases) {
+        const { context, page, errors } = await fresh();
+        await page.goto(`${url}#replay=${c.fragment}`, { waitUntil: 'load' });
+        await waitFor(async () => (await replayLine(page)) !== null, 10000);
+        const line = await replayLine(page);
+        const game = await waitFor(() => title(page), 5000);
+        const desktop = c.bytes ? verifyNatively(c.bytes, work) : null;
+        check(c.why.test(line?.text ?? '') && line.role === 'alert' && game && (!desktop || desktop.status === c.desktop),
+          `${c.name}: "${line?.text}", then the game${desktop ? `; the desktop: ${desktop.status}, "${desktop.line}"` : ''}`);
+        if (c.name === 'tampered') await shot(page, 'replay-tampered');
+        check(errors.length === 0, `${c.name}: no errors ${JSON.stringify(errors)}`);
+        await page.close();
+        await context.close();
+      }
+    }
+
+    // A race won in the page: kept with its replay, watched, shared, and the shared link
+    // played in another profile and verified on the desktop.
+    {
+      const { context, page, errors } = await fresh();
+      await page.goto(url, { waitUntil: 'load' });
+      await waitFor(() => title(page), 10000);
+      const won = await winRace(page);
+      await shot(page, 'replay-won');
+      const row = await page.evaluate(() => {
+        const table = document.getElementById('records');
+        return { text: table.textContent, buttons: Array.from(table.querySelectorAll('button'), (b) => b.textContent) };
+      });
+      const time = /^\s+1\s+(\d+:\d\d\.\d\d)/m.exec(row.text)?.[1];
+      const stored = await page.evaluate(() => {
+        const keys = Object.keys(localStorage).filter((k) => k.startsWith('roadrumbler.replay.'));
+        return { keys, records: localStorage.getItem('roadrumbler.records') };
+      });
+      const name = stored.keys[0]?.slice('roadrumbler.replay.'.length);
+      check(won && time && JSON.stringify(row.buttons) === '["Watch","Share"]' && stored.keys.length === 1 &&
+        stored.records.trim().split('\n').pop().endsWith(`\t${name}`),
+        `a race won in ${time}: Watch and Share beside it, its replay kept as ${stored.keys[0]} and named in its record`);
+
+      // Share: the link on the clipboard; where the clipboard refuses, shown to copy. The
+      // records open under their name first, as a player opens them.
+      if (await page.$('#records-box:not([open]) summary')) await page.click('#records-box summary');
+      await shot(page, 'replay-buttons');
+      await page.click('#records button:nth-of-type(2)');
+      await waitFor(() => page.evaluate(() => window.__copied !== null), 3000);
+      const link = await page.evaluate(() => window.__copied);
+      const fragment = /#replay=([A-Za-z0-9_-]+)$/.exec(link ?? '')?.[1];
+      check(link?.startsWith(url) && fragment && link.length < 6 * 1024,
+        `Share copies a link of ${link?.length} characters (< 6 KB), the replay base64url in its fragment`);
+      await page.evaluate(() => { window.__refuse = true; });
+      await page.click('#records button:nth-of-type(2)');
+      await waitFor(() => page.evaluate(() => document.querySelector('#replay-line input') !== null), 3000);
+      const offered = await page.evaluate(() => document.querySelector('#replay-line input')?.value);
+      check(offered === link, 'a clipboard that refuses: the link is shown to copy');
+
+      // Watch: the same race played in the page, verified.
+      await page.click('#records button:nth-of-type(1)');
+      await waitFor(async () => (await replayLine(page))?.role === 'status', 10000);
+      const watched = await replayLine(page);
+      check(watched?.text.startsWith(`verified: ${time} \u00b7 `) && (await waitFor(() => racing(page), 5000)),
+        `Watch plays the race in the page: "${watched?.text.split(' \u00b7 ')[0]}"`);
+      await send(page, 'Escape');
+      check(await waitFor(() => title(page), 5000), 'and Esc gives the game back');
+      check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
+      await page.close();
+      await context.close();
+
+      // The shared link in another profile, and its bytes on the desktop.
+      const other = await fresh();
+      const { line, plays } = await open(other.page, link);
+      check(line?.text.startsWith(`verified: ${time} \u00b7 `) && plays, `the shared link in a fresh profile: "${line?.text.split(' \u00b7 ')[0]}", the race on the canvas`);
+      const desktop = verifyNatively(Buffer.from(fragment, 'base64url'), work);
+      check(desktop.status === 0 && desktop.line.startsWith(`won ${time},`), `roadrumbler --verify on the link's bytes: ${desktop.status}, "${desktop.line}"`);
+      check(other.errors.length === 0, `no errors ${JSON.stringify(other.errors)}`);
+      await other.context.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  if (failures) {
+    console.log(`\n${failures} failed`);
+    process.exit(1);
+  }
+  console.log('\nPASS');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
