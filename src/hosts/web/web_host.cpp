@@ -174,6 +174,8 @@ void WebHost::key_up(int code) {
 void WebHost::page_event(PauseEvent::Kind kind) {
     // Without the focus no release arrives: a held touch button stops repeating now.
     if (kind == PauseEvent::Kind::focus_lost || kind == PauseEvent::Kind::hidden) release_all();
+    // A hidden page's canvas may be dropped by the browser: the whole picture goes again.
+    if (kind == PauseEvent::Kind::shown) shown_ = false;
     decide({kind}, std::nullopt);
 }
 
