@@ -82,6 +82,8 @@ const send = (page, key) => page.evaluate((k) => window.dispatchEvent(new Keyboa
 // sends, at the top speed, until the race is won or lost; a race won is left by Enter once
 // its time shows. Gives whether it was won.
 async function winRace(page) {
+  const rows = () => page.evaluate(() => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length);
+  const before = await rows();
   await page.evaluate(() => {
     const screen = document.getElementById('screen').getContext('2d');
     const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
@@ -113,13 +115,13 @@ async function winRace(page) {
   });
   const lost = () => page.evaluate(() =>
     document.getElementById('screen').getContext('2d').getImageData(320, 240, 1, 1).data.slice(0, 3).join() === '121,0,0');
-  const kept = () => page.evaluate(() => /^\s+1\s/m.test(document.getElementById('records').textContent));
+  const kept = async () => (await rows()) > before;
   await waitFor(async () => (await kept()) || (await lost()), 150000);
   await page.evaluate(() => clearInterval(window.__pilot));
   if (!(await kept())) return false;
   await sleep(3000); // the win screen's sound
   await send(page, 'Enter');
-  return waitFor(() => page.evaluate(() => document.querySelectorAll('#records button').length > 0), 5000);
+  return waitFor(() => page.evaluate((n) => document.querySelectorAll('#records button').length >= 2 * n, before + 1), 5000);
 }
 
 // The clipboard as the page writes it; `__refuse` makes it refuse, as a browser may.
@@ -227,9 +229,19 @@ async function main() {
     }
 
     // A race won in the page: kept with its replay, watched, shared, and the shared link
-    // played in another profile and verified on the desktop.
+    // played in another profile and verified on the desktop. The page holds replays already,
+    // over the bound with the new one: the oldest goes, but never one of the best five's.
     {
       const { context, page, errors } = await fresh();
+      const slow = '20260101-100000-won.replay';
+      const old = (n) => `20250101-00000${n}-won.replay`;
+      await page.evaluateOnNewDocument((slow, olds) => {
+        if (sessionStorage.getItem('set')) return;
+        sessionStorage.setItem('set', 1);
+        localStorage.setItem('roadrumbler.records', `time\tdate\tspeed\thits\n9:00.00\t2026-01-01 10:00:00\t3\t0\t${slow}\n`);
+        localStorage.setItem(`roadrumbler.replay.${slow}`, 'A'.repeat(1000));
+        for (const name of olds) localStorage.setItem(`roadrumbler.replay.${name}`, 'A'.repeat(220000));
+      }, slow, [1, 2, 3, 4, 5].map(old));
       await page.goto(url, { waitUntil: 'load' });
       await waitFor(() => title(page), 10000);
       const won = await winRace(page);
@@ -240,13 +252,16 @@ async function main() {
       });
       const time = /^\s+1\s+(\d+:\d\d\.\d\d)/m.exec(row.text)?.[1];
       const stored = await page.evaluate(() => {
-        const keys = Object.keys(localStorage).filter((k) => k.startsWith('roadrumbler.replay.'));
-        return { keys, records: localStorage.getItem('roadrumbler.records') };
+        const keys = Object.keys(localStorage).filter((k) => k.startsWith('roadrumbler.replay.')).sort();
+        const size = keys.reduce((sum, k) => sum + localStorage.getItem(k).length, 0);
+        return { keys, size, records: localStorage.getItem('roadrumbler.records') };
       });
-      const name = stored.keys[0]?.slice('roadrumbler.replay.'.length);
-      check(won && time && JSON.stringify(row.buttons) === '["Watch","Share"]' && stored.keys.length === 1 &&
-        stored.records.trim().split('\n').pop().endsWith(`\t${name}`),
-        `a race won in ${time}: Watch and Share beside it, its replay kept as ${stored.keys[0]} and named in its record`);
+      const name = /\t(\d{8}-\d{6}-won\.replay)$/.exec(stored.records.trim().split('\n').pop())?.[1];
+      const expected = [2, 3, 4, 5].map(old).concat([slow, name]).map((n) => `roadrumbler.replay.${n}`).sort();
+      check(won && time && name && JSON.stringify(row.buttons) === '["Watch","Share","Watch","Share"]',
+        `a race won in ${time}: Watch and Share beside it and beside the race kept before, its replay named in its record (${name})`);
+      check(JSON.stringify(stored.keys) === JSON.stringify(expected) && stored.size <= 1 << 20,
+        `the replays within their bound: the oldest dropped, the best five's kept (${stored.size} characters, ${JSON.stringify(stored.keys.map((k) => k.slice(19)))})`);
 
       // Share: the link on the clipboard; where the clipboard refuses, shown to copy. The
       // records open under their name first, as a player opens them.
