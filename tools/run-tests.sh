@@ -7,27 +7,36 @@
 # 64-bit ARM builds are cross-built and tested under wine and qemu-user after the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step's start, in seconds since the run began, for seeing where the time goes.
+step() { echo "== $1 (at ${SECONDS} s)"; }
+step "packages and style"
 tools/deps.sh test
 tools/check-style.sh
 jobs=$(nproc)
 
+step "build and ctest"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
 
 # The Debian package, built as the README says, held to lintian and unpacked.
+step "Debian package"
 tools/test-package.sh
 
 # The other platforms: the Windows edition under wine, the 64-bit ARM package under qemu-user.
+step "Windows under wine"
 tests/windows/wine_test.sh
+step "arm64 under qemu-user"
 tests/arm64/qemu_test.sh
 
+step "sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE "e2e|web")
 
 # libFuzzer with clang's sanitizers for FUZZ_SECONDS (45 by default), from the inputs kept in
 # build-fuzz/corpus and tests/fuzz/regressions. A crash leaves its input in build-fuzz/.
+step "fuzzing"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DROADRUMBLER_FUZZ=ON -DROADRUMBLER_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target machine_fuzz replay_fuzz
@@ -49,3 +58,4 @@ if ! build-fuzz/bin/replay_fuzz -max_total_time="${REPLAY_FUZZ_SECONDS:-20}" -ti
     exit 1
 fi
 grep '^Done' build-fuzz/replay-fuzz.log
+step "done"

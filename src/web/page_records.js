@@ -31,6 +31,10 @@ mergeInto(LibraryManager.library, {
       if (!note) return;
       note.textContent = RRRecords.notes.filter(Boolean).join('\n');
       note.hidden = note.textContent === '';
+      // Each new note is shown afresh for its while.
+      note.style.animation = 'none';
+      void note.offsetWidth;
+      note.style.animation = '';
     },
     // A value too long to read is moved under a key of its own, never deleted. The move
     // frees its room first (the storage may hold no second copy) and puts it back where it

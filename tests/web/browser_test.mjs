@@ -206,7 +206,7 @@ function speedShown(rgba) {
   return speed;
 }
 
-// CPU seconds of a process and all its descendants.
+// CPU seconds of a process and each of its descendants, by process id.
 function treeCpuSeconds(root) {
   const children = new Map();
   const cpu = new Map();
@@ -223,14 +223,14 @@ function treeCpuSeconds(root) {
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(Number(pid));
   }
-  let total = 0;
+  const tree = new Map();
   const pending = [root];
   while (pending.length) {
     const pid = pending.pop();
-    total += cpu.get(pid) || 0;
+    tree.set(pid, cpu.get(pid) || 0);
     pending.push(...(children.get(pid) || []));
   }
-  return total;
+  return tree;
 }
 
 // The whole browser's CPU over `ms`, in cores.
@@ -239,7 +239,11 @@ async function cpuOver(browser, ms) {
   const cpuBefore = treeCpuSeconds(pid);
   const wallBefore = Date.now();
   await sleep(ms);
-  return (treeCpuSeconds(pid) - cpuBefore) / ((Date.now() - wallBefore) / 1000);
+  // What each process running at the end used meanwhile: one that ended (a closed page's
+  // renderer) takes no time of its past away from the sum.
+  let used = 0;
+  for (const [child, seconds] of treeCpuSeconds(pid)) used += seconds - (cpuBefore.get(child) || 0);
+  return used / ((Date.now() - wallBefore) / 1000);
 }
 
 async function press(page, key, times = 1) {
@@ -683,14 +687,17 @@ async function playByTouch() {
 }
 
 // The budgets: the idle title and a race at speed 10 at twice the picture's size against the
-// reference pages, each measured alone in the same browser.
+// reference pages, each measured alone in the same browser. Idle is measured once a page has
+// settled: the browser's work of the first seconds (compiling the module again, optimised)
+// is the start's, not the idle page's.
+const settle = 5000;
 async function budgetsMeasured(startup) {
   const measure = async (url, ms = 6000) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 1280, height: 992 });
     await page.goto(url, { waitUntil: 'load' });
-    await sleep(1000);
+    await sleep(settle);
     const cpu = await cpuOver(browser, ms);
     await context.close();
     return cpu;
@@ -699,7 +706,7 @@ async function budgetsMeasured(startup) {
   const blank = await measure(`${referenceUrl}blank.html`);
 
   const { page, close } = await openGame({ width: 1280, height: 992 });
-  await sleep(1000);
+  await sleep(settle);
   const twice = await shown(page);
   const before = await page.evaluate(() => [__probe.yields, performance.now()]);
   const title = await cpuOver(browser, 6000);
