@@ -22,6 +22,7 @@ void Screen::put(int x, int y, const Sprite& sprite) {
     for (int v = 0; v < sprite.height; ++v)
         std::memcpy(row(y + v) + x, &sprite.pixels[static_cast<std::size_t>(v) * sprite.width],
                     sprite.width);
+    if (sprite.width > 0 && sprite.height > 0) mark(y, y + sprite.height - 1);
 }
 
 } // namespace rr

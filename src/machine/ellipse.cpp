@@ -9,12 +9,14 @@ namespace rr {
 // hold them for half-axes up to 32767. Every step moves at most one pixel on each axis, so the
 // outline is 8-connected and closed, and a 4-connected fill cannot cross it.
 void Screen::ellipse(int cx, int cy, int half_x, int half_y, std::uint8_t colour) {
-    ++revision_;
+    const std::uint64_t revision = ++revision_;
     const auto mirror = [&](std::int64_t x, std::int64_t y) {
         for (const std::int64_t px : {cx - x, cx + x})
             for (const std::int64_t py : {cy - y, cy + y})
-                if (px >= 0 && px < screen_width && py >= 0 && py < screen_height)
+                if (px >= 0 && px < screen_width && py >= 0 && py < screen_height) {
                     row(static_cast<int>(py))[px] = colour;
+                    row_revisions_[py] = revision;
+                }
     };
     const std::int64_t a = half_x, b = half_y, a2 = a * a, b2 = b * b;
     std::int64_t x = 0, y = b;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "machine/fill_painters.hpp"
 #include "machine/screen.hpp"
@@ -146,7 +147,9 @@ class RegionFill {
         : pixels_(pixels), fill_(fill), border_(border), stack_(stack), seen_(seen),
           paint_to_border_(best_painter()) {}
 
-    void from(int x, int y) {
+    // Fills the region around (x, y); gives the first and last rows it painted, between
+    // which it painted every row, the region being connected.
+    std::pair<int, int> from(int x, int y) {
         std::uint8_t* r = row(y);
         const int left = find_colour_before(r, x, border_) + 1;
         const int right = paint(r, y, left) - 1;
@@ -165,6 +168,7 @@ class RegionFill {
                 std::swap(front, next);
             }
         }
+        return {top_, bottom_};
     }
 
   private:
@@ -174,6 +178,8 @@ class RegionFill {
     // returns where it stopped.
     int paint(std::uint8_t* r, int y, int x) {
         const int end = paint_to_border_(r, x, fill_, border_);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
         if constexpr (Marked) {
             std::uint64_t* bits = seen_ + y * words_per_row;
             for (int px = x; px < end;) {
@@ -227,6 +233,7 @@ class RegionFill {
     std::vector<std::uint32_t>& stack_;
     std::uint64_t* seen_;
     Painter paint_to_border_;
+    int top_ = screen_height, bottom_ = -1;
 };
 
 } // namespace
@@ -242,12 +249,15 @@ int paint_to_border(std::uint8_t* row, int x, std::uint8_t fill, std::uint8_t bo
 void Screen::flood_fill(int x, int y, std::uint8_t fill, std::uint8_t border) {
     ++revision_;
     if (at(x, y) == border) return;
+    std::pair<int, int> rows;
     if (fill == border) {
-        RegionFill<false>(pixels_.data(), fill, border, fill_stack_, nullptr).from(x, y);
-        return;
+        rows = RegionFill<false>(pixels_.data(), fill, border, fill_stack_, nullptr).from(x, y);
+    } else {
+        fill_seen_.assign(static_cast<std::size_t>(words_per_row) * screen_height, 0);
+        rows = RegionFill<true>(pixels_.data(), fill, border, fill_stack_, fill_seen_.data())
+                   .from(x, y);
     }
-    fill_seen_.assign(static_cast<std::size_t>(words_per_row) * screen_height, 0);
-    RegionFill<true>(pixels_.data(), fill, border, fill_stack_, fill_seen_.data()).from(x, y);
+    mark(rows.first, rows.second);
 }
 
 } // namespace rr

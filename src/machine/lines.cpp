@@ -45,15 +45,19 @@ void bresenham(std::int64_t a0, std::int64_t b0, std::int64_t a1, std::int64_t b
 } // namespace
 
 void Screen::line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    ++revision_;
+    const std::uint64_t revision = ++revision_;
     const std::int64_t dx = x2 > x1 ? std::int64_t{x2} - x1 : std::int64_t{x1} - x2;
     const std::int64_t dy = y2 > y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2;
     if (dx >= dy)
-        bresenham(x1, y1, x2, y2, screen_width, screen_height,
-                  [&](int x, int y) { row(y)[x] = colour; });
+        bresenham(x1, y1, x2, y2, screen_width, screen_height, [&](int x, int y) {
+            row(y)[x] = colour;
+            row_revisions_[y] = revision;
+        });
     else
-        bresenham(y1, x1, y2, x2, screen_height, screen_width,
-                  [&](int y, int x) { row(y)[x] = colour; });
+        bresenham(y1, x1, y2, x2, screen_height, screen_width, [&](int y, int x) {
+            row(y)[x] = colour;
+            row_revisions_[y] = revision;
+        });
 }
 
 } // namespace rr

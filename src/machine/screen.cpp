@@ -7,6 +7,7 @@ Screen::Screen() : palette_(default_palette()) {}
 void Screen::clear() {
     pixels_.fill(0);
     ++revision_;
+    mark(0, screen_height - 1);
 }
 
 void Screen::set_palette(int attribute, Rgb6 rgb) {
@@ -21,7 +22,9 @@ void Screen::set_palette(const Palette& palette) {
 
 void Screen::plot(int x, int y, std::uint8_t colour) {
     ++revision_;
-    if (x >= 0 && y >= 0 && x < screen_width && y < screen_height) row(y)[x] = colour;
+    if (x < 0 || y < 0 || x >= screen_width || y >= screen_height) return;
+    row(y)[x] = colour;
+    mark(y, y);
 }
 
 } // namespace rr

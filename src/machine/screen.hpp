@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,8 @@ struct Sprite {
 
 // The 640x480 screen of colour attributes 0..15 and its palette. Coordinates here are
 // whole pixels; range checks and rounding belong to the Machine. Every change bumps
-// revision(), so a host can skip presenting when nothing was touched.
+// revision(), so a host can skip presenting when nothing was touched, and each row keeps the
+// revision that last wrote it, so a host compares only the rows written since it presented.
 class Screen {
   public:
     Screen();
@@ -40,6 +42,8 @@ class Screen {
     std::uint8_t* row(int y) { return pixels_.data() + y * screen_width; }
     const Palette& palette() const { return palette_; }
     std::uint64_t revision() const { return revision_; }
+    // The revision of the last operation that wrote row y; a palette change writes no row.
+    std::uint64_t row_revision(int y) const { return row_revisions_[y]; }
 
     void clear();
     void set_palette(int attribute, Rgb6 rgb);
@@ -52,13 +56,23 @@ class Screen {
     void flood_fill(int x, int y, std::uint8_t fill, std::uint8_t border);
     Sprite capture(int x1, int y1, int x2, int y2) const; // corners inclusive, on screen
     void put(int x, int y, const Sprite& sprite);         // wholly on screen
-    void touch() { ++revision_; }
+    // After writing rows first..last through row(): a new revision, for those rows too.
+    void touch(int first, int last) {
+        ++revision_;
+        mark(first, last);
+    }
 
   private:
+    // Rows first..last written by the operation of this revision.
+    void mark(int first, int last) {
+        std::fill(row_revisions_.begin() + first, row_revisions_.begin() + last + 1, revision_);
+    }
+
     // Aligned, so that every row starts on a cache line: the fill paints in aligned blocks.
     alignas(64) std::array<std::uint8_t, screen_width * screen_height> pixels_{};
     Palette palette_;
     std::uint64_t revision_ = 0;
+    std::array<std::uint64_t, screen_height> row_revisions_{};
     std::vector<std::uint32_t> fill_stack_; // kept between fills to avoid reallocating
     std::vector<std::uint64_t> fill_seen_;
 };

@@ -20,21 +20,27 @@ void TextGrid::locate(int row, int column) {
 }
 
 void TextGrid::print(std::string_view text, bool line_end) {
-    bool changed = false;
+    written_ = {screen_height, -1};
     const int columns_left = text_columns + 1 - column_;
-    if (column_ > 1 && static_cast<int>(text.size()) > columns_left) changed |= next_row();
+    if (column_ > 1 && static_cast<int>(text.size()) > columns_left) next_row();
     for (char c : text) put_glyph(static_cast<unsigned char>(c));
-    changed |= !text.empty();
-    if (line_end) changed |= next_row();
-    if (changed) screen_.touch();
+    if (line_end) next_row();
+    touch_written();
 }
 
 void TextGrid::tab_to(int column) {
-    bool changed = false;
-    if (column_ > column) changed |= next_row();
-    changed |= column_ < column;
+    written_ = {screen_height, -1};
+    if (column_ > column) next_row();
     while (column_ < column) put_glyph(' ');
-    if (changed) screen_.touch();
+    touch_written();
+}
+
+void TextGrid::wrote(int first, int last) {
+    written_ = {std::min(written_.first, first), std::max(written_.second, last)};
+}
+
+void TextGrid::touch_written() {
+    if (written_.first <= written_.second) screen_.touch(written_.first, written_.second);
 }
 
 void TextGrid::put_glyph(unsigned char c) {
@@ -47,14 +53,15 @@ void TextGrid::put_glyph(unsigned char c) {
         for (int u = 0; u < cell_width; ++u)
             pixel[u] = (glyph[v] & (0x80 >> u)) ? colour_ : std::uint8_t{0};
     }
+    wrote(top, top + cell_height - 1);
     ++column_;
 }
 
-bool TextGrid::next_row() {
+void TextGrid::next_row() {
     column_ = 1;
     if (row_ < scroll_rows) {
         ++row_;
-        return false;
+        return;
     }
     row_ = scroll_rows;
     // Rows 1..29 are contiguous pixel rows: move rows 2..29 up one cell and blank row 29.
@@ -62,7 +69,7 @@ bool TextGrid::next_row() {
     std::uint8_t* last = screen_.row(scroll_rows * cell_height);
     std::copy(screen_.row(cell_height), last, first);
     std::fill(screen_.row((scroll_rows - 1) * cell_height), last, std::uint8_t{0});
-    return true;
+    wrote(0, scroll_rows * cell_height - 1);
 }
 
 } // namespace rr

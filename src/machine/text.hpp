@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "machine/screen.hpp"
 
@@ -30,9 +31,14 @@ class TextGrid {
 
   private:
     void put_glyph(unsigned char c);
-    bool next_row(); // true when it scrolled the screen
+    void next_row();
+    // Pixel rows first..last written by the print under way.
+    void wrote(int first, int last);
+    // The print is done: a new revision of the screen if it wrote any row.
+    void touch_written();
 
     Screen& screen_;
+    std::pair<int, int> written_{screen_height, -1};
     int row_ = 1;
     int column_ = 1;
     std::uint8_t colour_ = 15;
