@@ -269,9 +269,11 @@ void WebHost::show_paused() {
 }
 
 // Converts and sends only what changed since the last present: a rectangle for each band of
-// rows that changed, bands closer than a few rows sent as one.
+// rows that changed, bands closer than a few rows sent as one. Only the rows written since
+// then are compared.
 void WebHost::present(const Screen& screen) {
     if (shown_ && screen.revision() == revision_) return still();
+    const std::uint64_t presented = revision_;
     revision_ = screen.revision();
     const bool whole = !shown_ || screen.palette() != palette_;
     palette_ = screen.palette();
@@ -296,6 +298,7 @@ void WebHost::present(const Screen& screen) {
         std::uint8_t* was = pixels_.data() + y * screen_width;
         int left = 0, right = screen_width - 1;
         if (!whole) {
+            if (screen.row_revision(y) <= presented) continue;
             const std::optional<std::pair<int, int>> changed = changed_span(now, was);
             if (!changed) continue;
             std::tie(left, right) = *changed;
