@@ -13,7 +13,7 @@ namespace rr {
 namespace {
 
 // A host compares only the rows whose revision is newer than the one it presented: each
-// operation must give its own revision to every row it writes and leave every other row's.
+// operation must give a newer revision to every row it writes and leave every other row's.
 TEST(ScreenRowRevision, EachOperationMarksTheRowsItWritesAndNoOthers) {
     struct Case {
         const char* name;
@@ -83,6 +83,7 @@ TEST(ScreenRowRevision, EachOperationMarksTheRowsItWritesAndNoOthers) {
         text.set_colour(15);
         const std::vector<std::uint8_t> pixels(screen->data(),
                                                screen->data() + screen_width * screen_height);
+        const std::uint64_t revision = screen->revision();
         std::array<std::uint64_t, screen_height> revisions;
         for (int y = 0; y < screen_height; ++y) revisions[y] = screen->row_revision(y);
 
@@ -93,7 +94,8 @@ TEST(ScreenRowRevision, EachOperationMarksTheRowsItWritesAndNoOthers) {
             if (std::memcmp(pixels.data() + at, screen->data() + at, screen_width) != 0) {
                 first = std::min(first, y);
                 last = y;
-                EXPECT_EQ(screen->row_revision(y), screen->revision()) << c.name << ", row " << y;
+                EXPECT_GT(screen->row_revision(y), revision) << c.name << ", row " << y;
+                EXPECT_LE(screen->row_revision(y), screen->revision()) << c.name << ", row " << y;
             } else {
                 EXPECT_EQ(screen->row_revision(y), revisions[y]) << c.name << ", row " << y;
             }

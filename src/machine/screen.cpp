@@ -1,5 +1,7 @@
 #include "machine/screen.hpp"
 
+#include <algorithm>
+
 namespace rr {
 
 Screen::Screen() : palette_(default_palette()) {}
@@ -18,6 +20,10 @@ void Screen::set_palette(int attribute, Rgb6 rgb) {
 void Screen::set_palette(const Palette& palette) {
     palette_ = palette;
     ++revision_;
+}
+
+void Screen::mark(int first, int last) {
+    std::fill(row_revisions_.begin() + first, row_revisions_.begin() + last + 1, revision_);
 }
 
 void Screen::plot(int x, int y, std::uint8_t colour) {

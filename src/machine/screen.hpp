@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -63,10 +62,9 @@ class Screen {
     }
 
   private:
-    // Rows first..last written by the operation of this revision.
-    void mark(int first, int last) {
-        std::fill(row_revisions_.begin() + first, row_revisions_.begin() + last + 1, revision_);
-    }
+    // Rows first..last written by the operation of this revision. One copy for all the
+    // operations, to keep the browser's module small.
+    [[gnu::noinline]] void mark(int first, int last);
 
     // Aligned, so that every row starts on a cache line: the fill paints in aligned blocks.
     alignas(64) std::array<std::uint8_t, screen_width * screen_height> pixels_{};

@@ -20,27 +20,15 @@ void TextGrid::locate(int row, int column) {
 }
 
 void TextGrid::print(std::string_view text, bool line_end) {
-    written_ = {screen_height, -1};
     const int columns_left = text_columns + 1 - column_;
     if (column_ > 1 && static_cast<int>(text.size()) > columns_left) next_row();
     for (char c : text) put_glyph(static_cast<unsigned char>(c));
     if (line_end) next_row();
-    touch_written();
 }
 
 void TextGrid::tab_to(int column) {
-    written_ = {screen_height, -1};
     if (column_ > column) next_row();
     while (column_ < column) put_glyph(' ');
-    touch_written();
-}
-
-void TextGrid::wrote(int first, int last) {
-    written_ = {std::min(written_.first, first), std::max(written_.second, last)};
-}
-
-void TextGrid::touch_written() {
-    if (written_.first <= written_.second) screen_.touch(written_.first, written_.second);
 }
 
 void TextGrid::put_glyph(unsigned char c) {
@@ -53,7 +41,7 @@ void TextGrid::put_glyph(unsigned char c) {
         for (int u = 0; u < cell_width; ++u)
             pixel[u] = (glyph[v] & (0x80 >> u)) ? colour_ : std::uint8_t{0};
     }
-    wrote(top, top + cell_height - 1);
+    screen_.touch(top, top + cell_height - 1);
     ++column_;
 }
 
@@ -69,7 +57,7 @@ void TextGrid::next_row() {
     std::uint8_t* last = screen_.row(scroll_rows * cell_height);
     std::copy(screen_.row(cell_height), last, first);
     std::fill(screen_.row((scroll_rows - 1) * cell_height), last, std::uint8_t{0});
-    wrote(0, scroll_rows * cell_height - 1);
+    screen_.touch(0, scroll_rows * cell_height - 1);
 }
 
 } // namespace rr

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "machine/screen.hpp"
 
@@ -32,13 +31,8 @@ class TextGrid {
   private:
     void put_glyph(unsigned char c);
     void next_row();
-    // Pixel rows first..last written by the print under way.
-    void wrote(int first, int last);
-    // The print is done: a new revision of the screen if it wrote any row.
-    void touch_written();
 
     Screen& screen_;
-    std::pair<int, int> written_{screen_height, -1};
     int row_ = 1;
     int column_ = 1;
     std::uint8_t colour_ = 15;
