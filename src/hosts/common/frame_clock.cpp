@@ -9,8 +9,7 @@ FrameClock::Clock::time_point FrameClock::tick_time(std::int64_t n) const {
     return start_ + std::chrono::nanoseconds(n * 1'000'000'000 / rate);
 }
 
-FrameClock::Clock::time_point FrameClock::next_tick() {
-    const auto now = Clock::now();
+FrameClock::Clock::time_point FrameClock::next_tick(Clock::time_point now) {
     if (ticks_ < 0 || now > tick_time(ticks_ + 2)) {
         start_ = now;
         ticks_ = 0;
@@ -21,7 +20,7 @@ FrameClock::Clock::time_point FrameClock::next_tick() {
 }
 
 void FrameClock::wait() {
-    const auto tick = next_tick();
+    const auto tick = next_tick(Clock::now());
     if (Clock::now() < tick) std::this_thread::sleep_until(tick);
 }
 

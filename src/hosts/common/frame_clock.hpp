@@ -13,8 +13,9 @@ class FrameClock {
     static constexpr int rate = 60;
 
     void wait();
-    // The tick wait() sleeps until, for a host that waits in its own way.
-    Clock::time_point next_tick();
+    // The tick wait() sleeps until, for a host that waits in its own way and reads the time
+    // itself: now.
+    Clock::time_point next_tick(Clock::time_point now);
 
   private:
     Clock::time_point tick_time(std::int64_t n) const;

@@ -77,6 +77,13 @@ std::optional<std::pair<int, int>> changed_span(const std::uint8_t* now, const s
     return std::pair{left, right};
 }
 
+// The steady clock as the page keeps it, read with one call: the library's own reading of it
+// takes several calls between the module and the page.
+FrameClock::Clock::time_point page_now() {
+    return FrameClock::Clock::time_point(std::chrono::duration_cast<FrameClock::Clock::duration>(
+        std::chrono::duration<double, std::milli>(emscripten_get_now())));
+}
+
 // A still picture for this many frames lets the screen sleep again.
 constexpr int awake_frames = 600;
 
@@ -196,7 +203,7 @@ void WebHost::touch_button(int button, bool down) {
         if (repeating && *latest() != 0)
             repeat_.press(
                 touch_buttons[static_cast<std::size_t>(latest() - held_since_.begin())].key,
-                PadRepeat::Clock::now());
+                page_now());
         return;
     }
     const bool was_paused = policy_.paused();
@@ -204,7 +211,7 @@ void WebHost::touch_button(int button, bool down) {
            b.key.empty() ? std::nullopt : std::optional(b.key));
     if (b.repeats && !was_paused) {
         held_since_[index] = ++presses_;
-        repeat_.press(b.key, PadRepeat::Clock::now());
+        repeat_.press(b.key, page_now());
     }
 }
 
@@ -228,12 +235,12 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
 }
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    const auto tick = frame_clock_.next_tick();
-    const auto wait = std::chrono::duration<double, std::milli>(tick - FrameClock::Clock::now());
+    const auto now = page_now();
+    const auto wait = std::chrono::duration<double, std::milli>(frame_clock_.next_tick(now) - now);
     // Always a yield, even when the tick is due: the page runs only while the game sleeps.
     emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(wait.count()))));
     present(screen);
-    if (const auto key = repeat_.due(PadRepeat::Clock::now())) {
+    if (const auto key = repeat_.due(page_now())) {
         const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
                                     [&](const TouchButton& t) { return t.key == *key; });
         const int code = touch_code - static_cast<int>(b - touch_buttons.begin());
