@@ -86,8 +86,14 @@ TEST(RecordsFile, EveryDateWrittenReadsBack) {
     }
     // The largest year the calendar tells has ten digits; a year is never longer.
     EXPECT_TRUE(parse_record_line("0:05.30\t2147485547-12-31 23:59:59\t7\t2"));
+    for (const char* date : {"2024-02-29 12:00:00", "2000-02-29 12:00:00", "2026-12-31 23:59:60",
+                             "2026-01-01 00:00:00"})
+        EXPECT_TRUE(parse_record_line(std::string("0:05.30\t") + date + "\t7\t2")) << date;
     for (const char* date : {"999-12-31 23:59:59", "21474855470-12-31 23:59:59",
-                             "-2026-12-31 23:59:59", "2026-12-31 23:59:5", "20x6-12-31 23:59:59"})
+                             "-2026-12-31 23:59:59", "2026-12-31 23:59:5", "20x6-12-31 23:59:59",
+                             "2026-13-45 99:99:99", "2026-00-10 12:00:00", "2026-04-31 12:00:00",
+                             "2026-02-29 12:00:00", "1900-02-29 12:00:00", "2026-12-00 12:00:00",
+                             "2026-12-31 24:00:00", "2026-12-31 23:60:00", "2026-12-31 23:59:61"})
         EXPECT_FALSE(parse_record_line(std::string("0:05.30\t") + date + "\t7\t2")) << date;
     if (tz)
         ::setenv("TZ", saved_tz.c_str(), 1);

@@ -39,6 +39,8 @@ std::filesystem::path data_folder(const Environment& environment) {
     return game_folder(environment, "XDG_DATA_HOME", ".local/share");
 }
 
+const char* const no_records_folder = "no home folder to keep the records in";
+
 std::string settings_file_shown() {
     return "$XDG_CONFIG_HOME/roadrumbler/roadrumbler.ini (~/.config/roadrumbler/ by default)";
 }

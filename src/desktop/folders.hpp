@@ -19,6 +19,9 @@ std::filesystem::path config_folder(const Environment& environment = std::getenv
 // ~/.local/share/roadrumbler likewise. Empty when there is no home folder either.
 std::filesystem::path data_folder(const Environment& environment = std::getenv);
 
+// What the player is told when data_folder() gives none.
+extern const char* const no_records_folder;
+
 // Where the settings file is, as --help tells the player.
 std::string settings_file_shown();
 

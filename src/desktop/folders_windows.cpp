@@ -31,6 +31,8 @@ std::filesystem::path data_folder(const Environment& environment) {
     return game_folder(environment);
 }
 
+const char* const no_records_folder = "no folder to keep the records in";
+
 std::string settings_file_shown() {
     return "%APPDATA%\\roadrumbler\\roadrumbler.ini";
 }

@@ -47,7 +47,17 @@ bool is_date(std::string_view text) {
         const char c = text[year + i];
         if (pattern[i] == 'd' ? !digit(c) : c != pattern[i]) return false;
     }
-    return true;
+    // A day the calendar has, at a time a clock shows (with a leap second's :60).
+    long long y = 0;
+    std::from_chars(text.data(), text.data() + year, y);
+    const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int month = two(year + 1), day = two(year + 4);
+    const int hour = two(year + 7), minute = two(year + 10), second = two(year + 13);
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    if (day > days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    return hour < 24 && minute < 60 && second <= 60;
 }
 
 // A name in the replays' folder, never a path out of it.
