@@ -37,21 +37,24 @@ step "build and ctest"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
 # The tests mostly wait on windows, pages and sounds: meanwhile the later steps' builds use
-# the processor time they leave, at idle priority so that no test ever waits for them.
-later_log=build-test/later-builds.log
+# the processor time they leave, at idle priority, so that the tests always come first.
 export -f later_builds build_sanitize build_fuzz
 export jobs
-setsid chrt --idle 0 bash -c 'set -euo pipefail; later_builds' </dev/null >"$later_log" 2>&1 &
+setsid chrt --idle 0 bash -c 'set -euo pipefail; later_builds' </dev/null >build-test/later-builds.log 2>&1 &
 later=$!
 # A failing test ends the run: the builds with it.
 trap 'kill -- -"$later" 2>/dev/null || true' EXIT
-(cd build-test && ctest --output-on-failure -j"$jobs")
+(cd build-test && ctest --output-on-failure -j"$jobs" -E '^web\.browser$')
 step "the later steps' builds"
 if ! wait "$later"; then
-    tail -n 40 "$later_log"
-    echo "the builds made during the tests failed: the log is in $later_log" >&2
+    tail -n 40 build-test/later-builds.log >&2
+    echo "the builds made during the tests failed: the log is build-test/later-builds.log" >&2
     exit 1
 fi
+# The browser test last, alone on a machine at rest: it measures the page's frames and
+# processor time against its budgets.
+step "browser test"
+(cd build-test && ctest --output-on-failure -j"$jobs" -R '^web\.browser$')
 
 # The Debian package, built as the README says, held to lintian and unpacked.
 step "Debian package"
