@@ -8,7 +8,8 @@ native=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-"$root/tools/web.sh" --build-only >/dev/null
+# Built once beforehand under ctest (web.build), else here.
+[[ -n ${ROADRUMBLER_WEB_BUILT:-} ]] || "$root/tools/web.sh" --build-only >/dev/null
 wasm="$root/build-web/bin/replay_verifier.js"
 bash "$here/check_corpus.sh" "$wasm" node
 

@@ -4,10 +4,11 @@
 // With --shots DIR it keeps a screenshot of the page at each step and each size there.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import {
+  blockStorage, check, fresh, keepShots, launch, run, serve, shot, sleep, storeRecords, waitFor,
+} from './support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -25,38 +26,10 @@ const { values: args } = parseArgs({
 // start-up to the game's first reading stay on the tick the headless host reads.
 const ticksPerSecond = 1193180 / 65536;
 const startTime = (786600 + 0.05) / ticksPerSecond;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
 // Budgets are reported, not checked: the machine's load moves them.
 const budgets = [];
 function budget(what, shown, ok) {
   budgets.push({ what, shown, ok });
-}
-
-function serve(folder, pages = {}) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
-    if (name in pages) {
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[name]);
-      return;
-    }
-    const file = path.join(folder, path.basename(name));
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
@@ -260,15 +233,6 @@ async function chord(page, modifier, key) {
   await sleep(100);
 }
 
-async function waitFor(condition, ms) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
-  return false;
-}
-
-async function shot(page, name) {
-  if (args.shots) await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
-}
-
 // What the page shows: the picture's rectangle in CSS and device pixels, its room, the
 // buttons in sight, and whether it shows the game paused.
 async function shown(page) {
@@ -342,28 +306,16 @@ const bestFive = [
 let browser, gameUrl, referenceUrl;
 
 // A page of the game in a profile of its own (no records, worker or settings left by another
-// case), instrumented, at the given size; with `records` kept beforehand.
-async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, search = '' } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const log = { errors: [], warnings: [] };
-  page.on('pageerror', (e) => log.errors.push(String(e)));
-  page.on('console', (m) => {
-    if (m.type() === 'error') log.errors.push(m.text());
-    if (['warn', 'warning'].includes(m.type())) log.warnings.push(m.text());
+// case), instrumented, at the given size; with `records` kept beforehand, or with `storage`
+// false in a browser that keeps nothing for the page.
+async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, storage = true, search = '' } = {}) {
+  const kept = records === null ? [] : [[storeRecords, records]];
+  const { page, log, close } = await fresh(browser, {
+    viewport: { width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch },
+    scripts: [[instrument], ...(storage ? kept : [[blockStorage]])],
   });
-  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
-  await page.evaluateOnNewDocument(instrument);
-  if (records !== null)
-    await page.evaluateOnNewDocument((text) => {
-      if (!sessionStorage.getItem('kept')) {
-        sessionStorage.setItem('kept', '1');
-        localStorage.setItem('roadrumbler.records', text);
-      }
-    }, records);
   await page.goto(`${gameUrl}?time=${startTime}${search}`, { waitUntil: 'load' });
   const started = await waitFor(() => page.evaluate(() => __probe.presents.length > 0), 3000);
-  const close = () => context.close();
   return { page, log, started, close };
 }
 
@@ -693,13 +645,11 @@ async function playByTouch() {
 const settle = 5000;
 async function budgetsMeasured(startup) {
   const measure = async (url, ms = 6000) => {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 1280, height: 992 });
+    const { page, close } = await fresh(browser, { viewport: { width: 1280, height: 992 } });
     await page.goto(url, { waitUntil: 'load' });
     await sleep(settle);
     const cpu = await cpuOver(browser, ms);
-    await context.close();
+    await close();
     return cpu;
   };
   const repaint = await measure(`${referenceUrl}repaint.html`);
@@ -791,58 +741,33 @@ async function main() {
   const title = fs.readFileSync(path.join(args.work, 'title.rgb'));
   const instructions = fs.readFileSync(path.join(args.work, 'instructions.rgb'));
   const glyphs = JSON.parse(execFileSync(args.reference, ['glyphs'], { encoding: 'utf8' }));
-  if (args.shots) fs.mkdirSync(args.shots, { recursive: true });
+  keepShots(args.shots);
 
-  const server = await serve(args.site);
+  const { server, url } = await serve(args.site);
   const references = await serve(args.work, referencePages);
-  gameUrl = `http://127.0.0.1:${server.address().port}/`;
-  referenceUrl = `http://127.0.0.1:${references.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100'],
-    defaultViewport: { width: 1400, height: 1100 },
-  });
+  gameUrl = url;
+  referenceUrl = references.url;
+  browser = await launch();
   try {
     const startup = await playOnTheDesktop(title, instructions, glyphs);
     await pictureSizes();
     await playByTouch();
 
     // Without local storage the game plays all the same, and shows no records.
-    const closed = await browser.newPage();
-    const closedErrors = [];
-    closed.on('pageerror', (e) => closedErrors.push(String(e)));
-    closed.on('console', (m) => m.type() === 'error' && closedErrors.push(m.text()));
-    await closed.evaluateOnNewDocument(instrument);
-    await closed.evaluateOnNewDocument(() =>
-      Object.defineProperty(window, 'localStorage', {
-        get: () => {
-          throw new DOMException('storage is turned off', 'SecurityError');
-        },
-      }));
-    await closed.goto(`${gameUrl}?time=${startTime}`, { waitUntil: 'load' });
-    check(await waitFor(() => closed.evaluate(() => __probe.presents.length > 0), 3000) &&
-      (await closed.evaluate(() => document.getElementById('records').hidden &&
-        getComputedStyle(document.getElementById('records-box')).display === 'none')) && closedErrors.length === 0,
-      `without local storage: the title, no records, no errors ${JSON.stringify(closedErrors)}`);
+    const closed = await openGame({ storage: false });
+    check(closed.started &&
+      (await closed.page.evaluate(() => document.getElementById('records').hidden &&
+        getComputedStyle(document.getElementById('records-box')).display === 'none')) && closed.log.errors.length === 0,
+      `without local storage: the title, no records, no errors ${JSON.stringify(closed.log.errors)}`);
     await closed.close();
 
     await budgetsMeasured(startup);
   } finally {
     await browser.close();
     server.close();
-    references.close();
+    references.server.close();
   }
-  console.log('\nbudget                          measured');
-  for (const b of budgets) console.log(`${b.what.padEnd(32)}${b.shown}${b.ok ? '' : '  MISSED'}`);
-  if (failures) {
-    console.log(`\n${failures} failed`);
-    process.exit(1);
-  }
-  console.log('\nPASS');
+  return budgets;
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

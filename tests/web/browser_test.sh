@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The browser edition end to end: builds the site, installs puppeteer-core from the lock file,
-# and plays the page in the system's headless Chromium (browser_test.mjs).
+# The browser edition end to end: builds the site and installs puppeteer-core (build_site.sh,
+# unless ctest did beforehand), and plays the page in the system's headless Chromium
+# (browser_test.mjs).
 # Usage: browser_test.sh REFERENCE PROBE (the native web_reference and web_probe).
 set -euo pipefail
 reference=$(realpath "$1")
@@ -8,8 +9,7 @@ probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-"$root/tools/web.sh" --build-only >/dev/null
-(cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+[[ -n ${ROADRUMBLER_WEB_BUILT:-} ]] || bash "$here/build_site.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

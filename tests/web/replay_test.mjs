@@ -5,11 +5,12 @@
 // Chromium on the site served on 127.0.0.1; with --shots DIR it keeps screenshots there.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import {
+  check, fresh, keepShots, launch, run, serve, shot, sleep, startPilot, stopPilot, loseScreen, titleMenu, waitFor,
+} from './support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -20,43 +21,14 @@ const { values: args } = parseArgs({
   },
 });
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
-
-async function waitFor(condition, ms) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
-  return false;
-}
-
-function serve() {
-  const types = {
-    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  };
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
-    fs.readFile(path.join(args.site, name), (error, data) => {
-      if (error) return response.writeHead(404).end();
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
-}
-
 const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
 
 // What the desktop says of a replay's bytes: its exit status and its line.
 function verifyNatively(bytes, work) {
   const file = path.join(work, `link-${Date.now()}.replay`);
   fs.writeFileSync(file, bytes);
-  const run = spawnSync(args.game, ['--verify', file], { encoding: 'utf8' });
-  return { status: run.status, line: (run.stdout + run.stderr).trim() };
+  const verified = spawnSync(args.game, ['--verify', file], { encoding: 'utf8' });
+  return { status: verified.status, line: (verified.stdout + verified.stderr).trim() };
 }
 
 // The line beside the picture, as the page shows it.
@@ -72,52 +44,17 @@ const racing = (page) => page.evaluate(() => {
   return false;
 });
 
-// The title's menu, PLAY highlighted.
-const title = (page) => page.evaluate(() =>
-  Array.from(document.getElementById('screen').getContext('2d').getImageData(257, 245, 1, 1).data.slice(0, 3)).join() === '85,255,255');
-
 const send = (page, key) => page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })), key);
 
-// Drives the car in the page by the canvas's pixels and the same key events the keyboard
-// sends, at the top speed, until the race is won or lost; a race won is left by Enter once
+// Drives the car in the page until the race is won or lost; a race won is left by Enter once
 // its time shows. Gives whether it was won.
 async function winRace(page) {
   const rows = () => page.evaluate(() => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length);
   const before = await rows();
-  await page.evaluate(() => {
-    const screen = document.getElementById('screen').getContext('2d');
-    const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-    const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
-    send('Enter');
-    let ups = 21; // speed 3 to 10, three presses a step
-    let last = 0, lastLane = -1;
-    window.__pilot = setInterval(() => {
-      if (ups > 0) return send('ArrowUp'), ups--;
-      const field = screen.getImageData(8, 470, 1, 1).data;
-      const car = screen.getImageData(0, 330, 640, 1).data;
-      let left = 640, right = -1;
-      for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x);
-      if (right < 0) return; // not in the race
-      const lane = Math.floor((left + right) / 2 / 64);
-      const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
-      const blocked = (l) => {
-        for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
-        return false;
-      };
-      let target = lane;
-      for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
-        for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
-      if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
-      send(target < lane ? 'ArrowLeft' : 'ArrowRight');
-      last = performance.now();
-      lastLane = lane;
-    }, 20);
-  });
-  const lost = () => page.evaluate(() =>
-    document.getElementById('screen').getContext('2d').getImageData(320, 240, 1, 1).data.slice(0, 3).join() === '121,0,0');
+  await startPilot(page);
   const kept = async () => (await rows()) > before;
-  await waitFor(async () => (await kept()) || (await lost()), 150000);
-  await page.evaluate(() => clearInterval(window.__pilot));
+  await waitFor(async () => (await kept()) || (await loseScreen(page)), 150000);
+  await stopPilot(page);
   if (!(await kept())) return false;
   await sleep(3000); // the win screen's sound
   await send(page, 'Enter');
@@ -137,30 +74,10 @@ function clipboard() {
 }
 
 async function main() {
-  const { server, url } = await serve();
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100', '--autoplay-policy=no-user-gesture-required'],
-    defaultViewport: { width: 1400, height: 1100 },
-  });
+  const { server, url } = await serve(args.site);
+  const browser = await launch(['--autoplay-policy=no-user-gesture-required']);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'roadrumbler-replays-'));
-  // Each case in a fresh profile: its own storage, caches and service workers.
-  async function fresh() {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.evaluateOnNewDocument(clipboard);
-    return { context, page, errors };
-  }
-  async function shot(page, name) {
-    if (!args.shots) return null;
-    const file = path.join(args.shots, `${name}.png`);
-    await page.screenshot({ path: file });
-    return file;
-  }
+  keepShots(args.shots);
   // Opens a link; gives the line beside the picture once it shows, and whether the race
   // then runs on the canvas.
   async function open(page, link) {
@@ -176,7 +93,7 @@ async function main() {
       const bytes = fs.readFileSync(path.join(args.replays, 'won-in-a-minute.replay'));
       const desktop = verifyNatively(bytes, work);
       const time = /^won (\d+:\d\d\.\d\d)/.exec(desktop.line)?.[1];
-      const { context, page, errors } = await fresh();
+      const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
       const link = `${url}#replay=${base64url(bytes)}`;
       const { line, plays } = await open(page, link);
       check(time && line?.text.split(' \u00b7 ')[0] === `verified: ${time}` && line.role === 'status' && plays,
@@ -191,12 +108,11 @@ async function main() {
       await sleep(300);
       const still = (await racing(page)) && (await replayLine(page)) !== null;
       await send(page, 'Escape');
-      const back = await waitFor(async () => (await title(page)) && (await replayLine(page)) === null, 5000);
+      const back = await waitFor(async () => (await titleMenu(page)) && (await replayLine(page)) === null, 5000);
       const hash = await page.evaluate(() => location.hash);
       check(before > 0 && still && back && hash === '', `Esc ends the replay: the title screen, the line gone, the fragment dropped ("${hash}")`);
-      check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
-      await page.close();
-      await context.close();
+      check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
+      await close();
     }
 
     // Links that do not verify: each says why, then the title screen plays.
@@ -213,18 +129,17 @@ async function main() {
         { name: 'empty', fragment: '', why: /^This link does not verify: it is empty\./ },
       ];
       for (const c of cases) {
-        const { context, page, errors } = await fresh();
+        const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
         await page.goto(`${url}#replay=${c.fragment}`, { waitUntil: 'load' });
         await waitFor(async () => (await replayLine(page)) !== null, 10000);
         const line = await replayLine(page);
-        const game = await waitFor(() => title(page), 5000);
+        const game = await waitFor(() => titleMenu(page), 5000);
         const desktop = c.bytes ? verifyNatively(c.bytes, work) : null;
         check(c.why.test(line?.text ?? '') && line.role === 'alert' && game && (!desktop || desktop.status === c.desktop),
           `${c.name}: "${line?.text}", then the game${desktop ? `; the desktop: ${desktop.status}, "${desktop.line}"` : ''}`);
         if (c.name === 'tampered') await shot(page, 'replay-tampered');
-        check(errors.length === 0, `${c.name}: no errors ${JSON.stringify(errors)}`);
-        await page.close();
-        await context.close();
+        check(log.errors.length === 0, `${c.name}: no errors ${JSON.stringify(log.errors)}`);
+        await close();
       }
     }
 
@@ -232,7 +147,7 @@ async function main() {
     // played in another profile and verified on the desktop. The page holds replays already,
     // over the bound with the new one: the oldest goes, but never one of the best five's.
     {
-      const { context, page, errors } = await fresh();
+      const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
       const slow = '20260101-100000-won.replay';
       const old = (n) => `20250101-00000${n}-won.replay`;
       await page.evaluateOnNewDocument((slow, olds) => {
@@ -243,7 +158,7 @@ async function main() {
         for (const name of olds) localStorage.setItem(`roadrumbler.replay.${name}`, 'A'.repeat(220000));
       }, slow, [1, 2, 3, 4, 5].map(old));
       await page.goto(url, { waitUntil: 'load' });
-      await waitFor(() => title(page), 10000);
+      await waitFor(() => titleMenu(page), 10000);
       const won = await winRace(page);
       await shot(page, 'replay-won');
       const row = await page.evaluate(() => {
@@ -286,33 +201,24 @@ async function main() {
       check(watched?.text.startsWith(`verified: ${time} \u00b7 `) && (await waitFor(() => racing(page), 5000)),
         `Watch plays the race in the page: "${watched?.text.split(' \u00b7 ')[0]}"`);
       await send(page, 'Escape');
-      check(await waitFor(() => title(page), 5000), 'and Esc gives the game back');
-      check(errors.length === 0, `no errors ${JSON.stringify(errors)}`);
-      await page.close();
-      await context.close();
+      check(await waitFor(() => titleMenu(page), 5000), 'and Esc gives the game back');
+      check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
+      await close();
 
       // The shared link in another profile, and its bytes on the desktop.
-      const other = await fresh();
+      const other = await fresh(browser, { scripts: [[clipboard]] });
       const { line, plays } = await open(other.page, link);
       check(line?.text.startsWith(`verified: ${time} \u00b7 `) && plays, `the shared link in a fresh profile: "${line?.text.split(' \u00b7 ')[0]}", the race on the canvas`);
       const desktop = verifyNatively(Buffer.from(fragment, 'base64url'), work);
       check(desktop.status === 0 && desktop.line.startsWith(`won ${time},`), `roadrumbler --verify on the link's bytes: ${desktop.status}, "${desktop.line}"`);
-      check(other.errors.length === 0, `no errors ${JSON.stringify(other.errors)}`);
-      await other.context.close();
+      check(other.log.errors.length === 0, `no errors ${JSON.stringify(other.log.errors)}`);
+      await other.close();
     }
   } finally {
     await browser.close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  if (failures) {
-    console.log(`\n${failures} failed`);
-    process.exit(1);
-  }
-  console.log('\nPASS');
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -5,12 +5,14 @@
 // on 127.0.0.1; with --shots DIR it keeps a screenshot of each message there.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import {
+  blockStorage, check, fresh, keepShots, launch, loseScreen, run, serve, shot, sleep, startPilot, stopPilot, storeRecords, titleMenu,
+  waitFor,
+} from './support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -22,46 +24,6 @@ const { values: args } = parseArgs({
 });
 
 for (const name of ['site', 'worker', 'template']) args[name] = path.resolve(args[name]);
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
-const budgets = [];
-
-async function waitFor(condition, ms) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
-  return false;
-}
-
-// The site's folder over HTTP; `missing` files answer 404, `replaced` ones other bytes, and
-// `delay` holds back the module. `down` answers nothing but 503.
-function serve() {
-  const types = {
-    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  };
-  const state = { root: args.site, missing: new Set(), replaced: {}, delay: 0, down: false };
-  const server = http.createServer((request, response) => {
-    if (state.down) return response.writeHead(503).end();
-    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
-    if (state.missing.has(name)) return response.writeHead(404).end();
-    fs.readFile(path.join(state.root, name), (error, data) => {
-      if (error) return response.writeHead(404).end();
-      if (name in state.replaced) data = state.replaced[name];
-      const send = () => {
-        response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
-        response.end(data);
-      };
-      if (name === 'roadrumbler.wasm' && state.delay) setTimeout(send, state.delay);
-      else send();
-    });
-  });
-  return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, state, url: `http://127.0.0.1:${server.address().port}/` })));
-}
 
 // Counts the canvas's presents, and keeps the module's imports so that the test can make it
 // run out of memory.
@@ -120,6 +82,7 @@ async function table(page) {
   });
 }
 
+const budgets = [];
 const firstFrame = (page) => waitFor(() => page.evaluate(() => window.__probe.presents > 0), 5000);
 
 const header = 'time\tdate\tspeed\thits';
@@ -127,36 +90,18 @@ const race = (m, s, day) => `${m}:${String(s).padStart(2, '0')}.00\t2026-12-${St
 const bound = 1 << 20;
 
 async function main() {
-  const { server, state, url } = await serve();
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100'],
-    defaultViewport: { width: 1400, height: 1100 },
-  });
+  const { server, state, url } = await serve(args.site);
+  const browser = await launch();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'roadrumbler-site-'));
-  // Each case in a fresh profile: its own storage, caches and service workers.
-  async function fresh(setup) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    const log = { errors: [], warnings: [] };
-    page.on('pageerror', (e) => log.errors.push(String(e)));
-    page.on('console', (m) => {
-      if (m.type() === 'error') log.errors.push(m.text());
-      if (['warn', 'warning'].includes(m.type())) log.warnings.push(m.text());
-    });
-    await page.evaluateOnNewDocument(instrument);
-    if (setup) await page.evaluateOnNewDocument(...setup);
-    return { context, page, log };
-  }
-  async function shot(page, name) {
-    if (args.shots) await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
-  }
+  keepShots(args.shots);
+  // Each case in a fresh profile, instrumented; `setup`, [function, ...arguments], runs
+  // before the page's own scripts.
+  const open = (setup) => fresh(browser, { scripts: [[instrument], ...(setup ? [setup] : [])] });
   try {
     // Loading: the line shows until the first frame, then goes.
     {
       state.delay = 1500;
-      const { context, page, log } = await fresh();
+      const { page, log, close } = await open();
       await page.goto(url, { waitUntil: 'domcontentloaded' });
       await sleep(300);
       const loading = await status(page);
@@ -196,12 +141,12 @@ async function main() {
         JSON.stringify(found.icons) === JSON.stringify([['192x192', '192x192'], ['512x512', '512x512']]) &&
         found.favicon === '32x32',
         `the manifest, its icons and the favicon ${JSON.stringify({ display: m.display, icons: found.icons, favicon: found.favicon })}`);
-      await context.close();
+      await close();
     }
 
     // Offline after one visit; then a new build, served online, takes over at the next load.
     {
-      const { context, page, log } = await fresh();
+      const { page, log, close } = await open();
       await page.goto(url, { waitUntil: 'load' });
       const kept = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
@@ -212,9 +157,7 @@ async function main() {
       await page.reload({ waitUntil: 'load' });
       const offline = (await firstFrame(page)) && (await status(page)).hidden;
       await sleep(500);
-      const pixel = await page.evaluate(() =>
-        Array.from(document.getElementById('screen').getContext('2d').getImageData(257, 245, 1, 1).data.slice(0, 3)).join());
-      check(kept.length === 1 && offline && pixel === '85,255,255',
+      check(kept.length === 1 && offline && (await titleMenu(page)),
         `offline, the reload plays: the title's menu, PLAY highlighted (caches ${JSON.stringify(kept)})`);
       await shot(page, 'offline');
 
@@ -240,7 +183,7 @@ async function main() {
       check(log.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)).length === 0,
         `no errors on the way ${JSON.stringify(log.errors)}`);
       state.root = args.site;
-      await context.close();
+      await close();
     }
 
     // Failures that speak: each shows its message on the page and its detail in the console.
@@ -254,8 +197,8 @@ async function main() {
     ];
     for (const f of failuresTable) {
       state.missing = new Set(f.missing ? [f.missing] : []);
-      state.replaced = f.replaced || {};
-      const { context, page, log } = await fresh();
+      state.pages = f.replaced || {};
+      const { page, log, close } = await open();
       await page.goto(f.file ? `file://${path.join(args.site, 'index.html')}` : url, { waitUntil: 'load' });
       if (f.oom) {
         await firstFrame(page);
@@ -273,10 +216,10 @@ async function main() {
         log.errors.some((e) => e.startsWith('roadrumbler: ')),
         `${f.name}: "${title}" / "${advice}"; console: ${JSON.stringify(log.errors.find((e) => e.startsWith('roadrumbler: ')))}`);
       await shot(page, `failure-${f.name}`);
-      await context.close();
+      await close();
     }
     state.missing = new Set();
-    state.replaced = {};
+    state.pages = {};
 
     // Storage: whatever it holds or refuses, the game starts and the page says what became
     // of the records.
@@ -300,12 +243,7 @@ async function main() {
     ];
     let plainStart = 0;
     for (const c of storageCases) {
-      const setup = c.blocked
-        ? [() => Object.defineProperty(window, 'localStorage', {
-          get: () => { throw new DOMException('storage is turned off', 'SecurityError'); },
-        })]
-        : [(text) => { if (!sessionStorage.getItem('set')) { sessionStorage.setItem('set', 1); localStorage.setItem('roadrumbler.records', text); } }, c.stored];
-      const { context, page, log } = await fresh(setup);
+      const { page, log, close } = await open(c.blocked ? [blockStorage] : [storeRecords, c.stored]);
       await page.goto(url, { waitUntil: 'load' });
       const shown = await firstFrame(page);
       const started = () => page.evaluate(() => Math.round(window.__probe.first - window.__probe.read));
@@ -336,20 +274,18 @@ async function main() {
         (c.kept === undefined || stored.kept === c.kept) && (c.aside === undefined || (stored.aside === c.aside && stored.kept === 0)),
         `${c.name}: the first frame ${ms} ms after the records' reading${loads > 1 ? ` (median of ${loads})` : ''}; ${rowCount} races shown; "${note}" ${JSON.stringify(stored)} ${JSON.stringify([...new Set(log.warnings)])}`);
       if (c.name === 'damaged') {
-        budgets.push(['100,000 damaged lines at the start', `${ms - plainStart} ms (<= 100 ms)`]);
+        budgets.push({ what: '100,000 damaged lines at the start', shown: `${ms - plainStart} ms (<= 100 ms)` });
         check(rows.includes('0:58.00') && rows.includes('1:30.00'), 'a lone surrogate swallows no line break: both good races shown');
       }
       await shot(page, `storage-${c.name.replace(/ /g, '-')}`);
-      await context.close();
+      await close();
     }
 
     // Export, then Import into an empty page; a second Import adds nothing; a save that
     // fails says so.
     {
       const kept = [header, good[0], 'bad line', good[1], race(1, 2, 4)].join('\n') + '\n';
-      const { context, page, log } = await fresh([(text) => {
-        if (!sessionStorage.getItem('set')) { sessionStorage.setItem('set', 1); localStorage.setItem('roadrumbler.records', text); }
-      }, kept]);
+      const { context, page, log, close } = await open([storeRecords, kept]);
       await page.goto(url, { waitUntil: 'load' });
       await firstFrame(page);
       const downloads = path.join(work, 'downloads');
@@ -396,61 +332,29 @@ async function main() {
       await shot(page, 'storage-full');
       check(await page.evaluate(() => window.__probe.persisted > 0), 'records kept ask for persistent storage');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
-      await context.close();
+      await close();
     }
 
     // A race won with the storage full: the page says the race was not kept. The car is
     // driven in the page, by the canvas's pixels and the same key events the keyboard sends.
     {
-      const { context, page, log } = await fresh([() => {
+      const { page, log, close } = await open([() => {
         Storage.prototype.setItem = () => { throw new DOMException('the quota is exceeded', 'QuotaExceededError'); };
       }]);
       await page.goto(url, { waitUntil: 'load' });
       await firstFrame(page);
       await sleep(500);
-      await page.evaluate(() => {
-        const screen = document.getElementById('screen').getContext('2d');
-        const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-        const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
-        send('Enter');
-        let ups = 21; // speed 3 to 10, three presses a step
-        let last = 0, lastLane = -1;
-        const pilot = setInterval(() => {
-          if (ups > 0) return send('ArrowUp'), ups--;
-          const field = screen.getImageData(8, 470, 1, 1).data;
-          const car = screen.getImageData(0, 330, 640, 1).data;
-          let left = 640, right = -1;
-          for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x); // its red
-          if (right < 0) return; // not in the race
-          const lane = Math.floor((left + right) / 2 / 64);
-          const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
-          const blocked = (l) => {
-            for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
-            return false;
-          };
-          let target = lane;
-          for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
-            for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
-          // One key at a time, the next once the car has moved or a few frames went by.
-          if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
-          send(target < lane ? 'ArrowLeft' : 'ArrowRight');
-          last = performance.now();
-          lastLane = lane;
-        }, 20);
-        window.__pilot = pilot;
-      });
-      const lost = () => page.evaluate(() =>
-        document.getElementById('screen').getContext('2d').getImageData(320, 240, 1, 1).data.slice(0, 3).join() === '121,0,0');
-      await waitFor(async () => /was not kept/.test(await notes(page)) || (await lost()), 150000);
-      const won = !(await lost());
-      await page.evaluate(() => clearInterval(window.__pilot));
+      await startPilot(page);
+      await waitFor(async () => /was not kept/.test(await notes(page)) || (await loseScreen(page)), 150000);
+      const won = !(await loseScreen(page));
+      await stopPilot(page);
       const note = await notes(page);
       check(won && /^The race won in \d+:\d\d\.\d\d was not kept: the browser's storage for this page is full\.$/.test(note) &&
         (await table(page)) === 'no records yet\n',
         `a race won with the storage full: "${note}"`);
       await shot(page, 'storage-full-win');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
-      await context.close();
+      await close();
     }
   } finally {
     await browser.close();
@@ -467,18 +371,9 @@ async function main() {
     total += size;
   }
   check(total <= 100 * 1024, `the site is ${(total / 1024).toFixed(1)} KB compressed (${sizes.join(', ')})`);
-  budgets.push(['site, gzip -9, icons aside', `${(total / 1024).toFixed(1)} KB (<= 100 KB)`]);
+  budgets.push({ what: 'site, gzip -9, icons aside', shown: `${(total / 1024).toFixed(1)} KB (<= 100 KB)` });
 
-  console.log('\nbudget                             measured');
-  for (const [what, shown] of budgets) console.log(`${what.padEnd(35)}${shown}`);
-  if (failures) {
-    console.log(`\n${failures} failed`);
-    process.exit(1);
-  }
-  console.log('\nPASS');
+  return budgets;
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

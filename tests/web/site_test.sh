@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# The browser edition as a site: builds it with tools/web.sh, checks that tools/web.sh tells a
-# taken port in one line and serves on the port it is given, then runs site_test.mjs in the
-# system's headless Chromium.
+# The browser edition as a site: builds it (build_site.sh, unless ctest did beforehand), checks
+# that tools/web.sh tells a taken port in one line and serves on the port it is given, then
+# runs site_test.mjs in the system's headless Chromium.
 # Usage: site_test.sh [--shots DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-"$root/tools/web.sh" --build-only >/dev/null
-(cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+[[ -n ${ROADRUMBLER_WEB_BUILT:-} ]] || bash "$here/build_site.sh"
 
 work=$(mktemp -d)
 pids=()

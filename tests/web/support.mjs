@@ -1,0 +1,173 @@
+// What the browser edition's tests share: the site served on 127.0.0.1, polling, the system's
+// headless Chromium and a profile of its own for each case, screenshots, the ok and FAIL
+// lines, the budgets' table, and a pilot that drives the car in the page to a win.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitFor(condition, ms) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
+  return false;
+}
+
+let failures = 0;
+export function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// Runs a test's main, which gives its budgets ({ what, shown, ok }; a budget without `ok`
+// is only shown), then prints them and the outcome; exits 1 if a check failed or it threw.
+export function run(main) {
+  main()
+    .then((budgets = []) => {
+      if (budgets.length) {
+        const width = Math.max(...budgets.map((b) => b.what.length)) + 2;
+        console.log(`\n${'budget'.padEnd(width)}measured`);
+        for (const b of budgets) console.log(`${b.what.padEnd(width)}${b.shown}${b.ok === false ? '  MISSED' : ''}`);
+      }
+      if (failures) {
+        console.log(`\n${failures} failed`);
+        process.exit(1);
+      }
+      console.log('\nPASS');
+    })
+    .catch((e) => {
+      console.error(e);
+      process.exit(1);
+    });
+}
+
+// A folder over HTTP on a free port, by file name. What `state` holds changes what it
+// serves from then on: `root` the folder, `pages` bytes served in place of a file, `missing`
+// files that answer 404, `delay` milliseconds that hold back the module, and `down` nothing
+// but 503.
+export function serve(root, pages = {}) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  };
+  const state = { root, pages, missing: new Set(), delay: 0, down: false };
+  const server = http.createServer((request, response) => {
+    if (state.down) return response.writeHead(503).end();
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    if (state.missing.has(name)) return response.writeHead(404).end();
+    const send = (data) => {
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
+      response.end(data);
+    };
+    const held = (data) => (name === 'roadrumbler.wasm' && state.delay ? setTimeout(send, state.delay, data) : send(data));
+    if (name in state.pages) return held(state.pages[name]);
+    fs.readFile(path.join(state.root, name), (error, data) => (error ? response.writeHead(404).end() : held(data)));
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () => resolve({ server, state, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// The system's headless Chromium: in its sandbox, but for root, whom it refuses one.
+export function launch(extraArgs = []) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100', ...extraArgs],
+    defaultViewport: { width: 1400, height: 1100 },
+  });
+}
+
+// A page in a fresh profile (its own storage, caches and service workers), its errors and
+// warnings logged, at `viewport` if given; each of `scripts`, [function, ...arguments], runs
+// before every document's own. The viewport comes first: one for touch reloads the page.
+// close() ends the profile and its pages.
+export async function fresh(browser, { viewport = null, scripts = [] } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = { errors: [], warnings: [] };
+  page.on('pageerror', (e) => log.errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') log.errors.push(m.text());
+    if (['warn', 'warning'].includes(m.type())) log.warnings.push(m.text());
+  });
+  if (viewport) await page.setViewport(viewport);
+  for (const script of scripts) await page.evaluateOnNewDocument(...script);
+  return { context, page, log, close: () => context.close() };
+}
+
+// Records kept by earlier visits, stored once, before the page's first load.
+export function storeRecords(text) {
+  if (sessionStorage.getItem('stored')) return;
+  sessionStorage.setItem('stored', '1');
+  localStorage.setItem('roadrumbler.records', text);
+}
+
+// A page whose browser keeps nothing for it: local storage refuses to open.
+export function blockStorage() {
+  Object.defineProperty(window, 'localStorage', {
+    get: () => {
+      throw new DOMException('storage is turned off', 'SecurityError');
+    },
+  });
+}
+
+let shotsDir = null;
+// Keeps the screenshots shot() takes in `dir` from then on; without a folder it takes none.
+export function keepShots(dir) {
+  shotsDir = dir || null;
+  if (shotsDir) fs.mkdirSync(shotsDir, { recursive: true });
+}
+
+// A screenshot of the page as name.png; gives its file, or null where none are kept.
+export async function shot(page, name) {
+  if (!shotsDir) return null;
+  const file = path.join(shotsDir, `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+// Starts a race and drives the car in the page, by the canvas's pixels and the same key
+// events the keyboard sends: up to the top speed, then into a lane clear of bricks, a key at
+// a time. stopPilot() ends it.
+export function startPilot(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen').getContext('2d');
+    const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
+    send('Enter');
+    let ups = 21; // speed 3 to 10, three presses a step
+    let last = 0, lastLane = -1;
+    window.__pilot = setInterval(() => {
+      if (ups > 0) return send('ArrowUp'), ups--;
+      const field = screen.getImageData(8, 470, 1, 1).data;
+      const car = screen.getImageData(0, 330, 640, 1).data;
+      let left = 640, right = -1;
+      for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x); // its red
+      if (right < 0) return; // not in the race
+      const lane = Math.floor((left + right) / 2 / 64);
+      const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
+      const blocked = (l) => {
+        for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
+        return false;
+      };
+      let target = lane;
+      for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
+        for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
+      // One key at a time, the next once the car has moved or a few frames went by.
+      if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
+      send(target < lane ? 'ArrowLeft' : 'ArrowRight');
+      last = performance.now();
+      lastLane = lane;
+    }, 20);
+  });
+}
+
+export const stopPilot = (page) => page.evaluate(() => clearInterval(window.__pilot));
+
+// A pixel of canvas#screen, the game's own picture, as "r,g,b".
+export const screenPixel = (page, x, y) => page.evaluate((x, y) =>
+  Array.from(document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)).join(), x, y);
+
+// The lose screen's red, and the title's menu with PLAY highlighted.
+export const loseScreen = async (page) => (await screenPixel(page, 320, 240)) === '121,0,0';
+export const titleMenu = async (page) => (await screenPixel(page, 257, 245)) === '85,255,255';
