@@ -48,8 +48,8 @@ bool is_date(std::string_view text) {
         if (pattern[i] == 'd' ? !digit(c) : c != pattern[i]) return false;
     }
     // A day the calendar has, at a time a clock shows (with a leap second's :60).
-    long long y = 0;
-    std::from_chars(text.data(), text.data() + year, y);
+    int y = 0; // the year modulo 400, all that leap years need
+    for (std::size_t i = 0; i < year; ++i) y = (y * 10 + (text[i] - '0')) % 400;
     const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
     const int month = two(year + 1), day = two(year + 4);
     const int hour = two(year + 7), minute = two(year + 10), second = two(year + 13);

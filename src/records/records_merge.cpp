@@ -1,13 +1,13 @@
 #include "records/records_merge.hpp"
 
-#include <unordered_set>
+#include <set>
 
 #include "records/records_text.hpp"
 
 namespace rr {
 
 RecordsImport records_to_import(std::string_view stored, std::string_view imported) {
-    std::unordered_set<std::string> kept;
+    std::set<std::string> kept; // a tree, not a hash table: less code in the browser's module
     for (const Record& record : parse_records(stored, [](std::size_t) {}))
         kept.insert(record_line(record));
     RecordsImport result;

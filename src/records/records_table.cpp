@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace rr {
 
+// Equal times in the order won: each time sorted with its place in the records, which costs
+// the browser's module less than a stable sort of the records themselves.
 std::vector<Record> best_records(std::vector<Record> records, std::size_t count) {
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        return a.total_hundredths() < b.total_hundredths();
-    });
-    if (records.size() > count) records.resize(count);
-    return records;
+    std::vector<std::pair<long long, std::size_t>> order;
+    order.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        order.emplace_back(records[i].total_hundredths(), i);
+    std::sort(order.begin(), order.end());
+    std::vector<Record> best;
+    best.reserve(std::min(count, order.size()));
+    for (std::size_t i = 0; i < order.size() && i < count; ++i)
+        best.push_back(std::move(records[order[i].second]));
+    return best;
 }
 
 std::string records_table(const std::vector<Record>& best,
