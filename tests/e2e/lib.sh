@@ -80,10 +80,17 @@ start_x() {
 
 # A window manager, for what needs one (fullscreen, a polite close), with its default
 # settings whatever the user's are.
+# Starts openbox and waits until it says it manages the screen, as a window manager does by
+# naming its check window on the root; a busy machine may take seconds.
 start_wm() {
+    local i
     XDG_CONFIG_HOME=$WORK openbox >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    sleep 0.5
+    for ((i = 0; i < 200; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start: $(cat "$WORK/wm.log")"
 }
 
 # Starts the game, with the options given. Under job control (set -m) a background job keeps
@@ -109,18 +116,24 @@ window() {
 }
 
 # Waits for the window to appear and gives it the keyboard.
+# Waits for the game's window, and with a window manager running until it has framed it (its
+# frame's extents set), so that the manager's keys reach it.
 wait_window() {
-    local i
+    local i id
     for ((i = 0; i < 100; i++)); do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed"
-        if window >/dev/null; then
+        if id=$(window); then
+            [[ -z $WM_PID ]] || xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || {
+                sleep 0.1
+                continue
+            }
             sleep 0.5
             focus
             return 0
         fi
         sleep 0.1
     done
-    fail "no window titled ROADRUMBLER"
+    fail "no window titled ROADRUMBLER${WM_PID:+ framed by the window manager}"
 }
 
 focus() {
