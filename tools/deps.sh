@@ -21,7 +21,7 @@ if want deb test arm64; then
     packages+=(dpkg-dev file) # dpkg-shlibdeps finds the package's dependencies
 fi
 if want test; then
-    packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps imagemagick openbox desktop-file-utils)
+    packages+=(libgtest-dev libgmock-dev xvfb xdotool wmctrl x11-apps imagemagick openbox desktop-file-utils)
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
     packages+=(groff-base)        # groff, to check the manual page

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ways to stop the game from outside all end it at once with status 0, wherever it
-# is: closing its window (the window manager's close, as the close button or Alt+F4 asks
-# for it), SIGTERM and SIGINT, on the title, the instructions and about, mid-race and
+# is: closing its window (the window manager's close, which its close button and Alt+F4
+# ask for), SIGTERM and SIGINT, on the title, the instructions and about, mid-race and
 # during the lose screen's silent wait, which is a tune's wait like the win screen's.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -50,7 +50,13 @@ while read -r where how; do
     reach "$where"
     kill -0 "$GAME_PID" 2>/dev/null || fail "$where: the game ended before the $how"
     asked=$EPOCHREALTIME
-    if [[ $how == close ]]; then press alt+F4; else kill -s "$how" "$GAME_PID"; fi
+    if [[ $how == close ]]; then
+        # The window manager asked to close the window, as its close button or its Alt+F4
+        # does; a key press might come before the manager has its keys.
+        wmctrl -i -c "$(window)"
+    else
+        kill -s "$how" "$GAME_PID"
+    fi
     wait_exit 10
     took=$(seconds_since "$asked")
     echo "$where, $how: ended in $took s (budget 1 s)"
