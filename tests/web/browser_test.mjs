@@ -490,11 +490,15 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   check(tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
     'every hit the same tone');
 
-  // The lose screen takes a key after four seconds; then Up, Enter on the title: EXIT, the
-  // picture gone, and Play again.
-  await sleep(4500);
-  await press(page, ' ');
-  await sleep(500);
+  // The lose screen takes a key once its hit has sounded and its four seconds have passed,
+  // later on a busy machine: a key each half second until the title is back. Then Up, Enter on
+  // the title: EXIT, the picture gone, and Play again.
+  await sleep(4000);
+  await waitFor(async () => {
+    await press(page, ' ');
+    await sleep(400);
+    return pixel(await canvasPixels(page), 257, 245).join() === '85,255,255';
+  }, 20000);
   await press(page, 'ArrowUp');
   await press(page, 'Enter');
   const ended = await waitFor(() => page.evaluate(() => !document.getElementById('ended').hidden), 3000);
