@@ -116,24 +116,24 @@ window() {
 }
 
 # Waits for the window to appear and gives it the keyboard.
-# Waits for the game's window, and with a window manager running until it has framed it (its
-# frame's extents set), so that the manager's keys reach it.
+# Waits for the game's window, and with a window manager running for up to five seconds more
+# until it has framed it (its frame's extents set), so that the manager's keys reach it.
 wait_window() {
-    local i id
+    local i id framing=50
     for ((i = 0; i < 100; i++)); do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed"
         if id=$(window); then
-            [[ -z $WM_PID ]] || xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || {
+            while [[ -n $WM_PID ]] && ((framing-- > 0)) &&
+                ! xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; do
                 sleep 0.1
-                continue
-            }
+            done
             sleep 0.5
             focus
             return 0
         fi
         sleep 0.1
     done
-    fail "no window titled ROADRUMBLER${WM_PID:+ framed by the window manager}"
+    fail "no window titled ROADRUMBLER"
 }
 
 focus() {

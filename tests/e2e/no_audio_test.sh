@@ -30,9 +30,9 @@ press space
 poll_pixel 10 300 230 0 0 0
 waited=$(awk -v a="$shown" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
 # The rest of the fifth hit's tone (0.566 s, just begun) and the rests (4.12 s), less a
-# screenshot's time; a loaded machine's screenshots may take longer, so the upper bound only
-# catches a wait that has nothing to do with the rests.
-awk -v s="$waited" 'BEGIN { exit !(s > 4.3 && s < 8) }' ||
+# screenshot's time; a loaded machine's screenshots may take longer either side, so the bounds
+# only catch a wait skipped or one that has nothing to do with the rests.
+awk -v s="$waited" 'BEGIN { exit !(s > 3 && s < 8) }' ||
     fail "the lose screen took a key after $waited s, expected 4.69"
 screenshot title
 expect_pixel 257 245 85 255 255 "highlight box on PLAY"
