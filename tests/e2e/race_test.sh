@@ -36,10 +36,15 @@ screenshot title_after_loss
 expect_pixel 300 230 0 0 0 "title panel with the palette restored"
 expect_pixel 225 240 85 255 85 "title crescent after the race"
 
+# A busy machine may leave the first race late enough for a brick to reach the car: its
+# replay says how many did.
+first=$(env -u DISPLAY "$GAME" --verify "$XDG_DATA_HOME"/roadrumbler/replays/*-abandoned.replay) ||
+    fail "the race left with Esc: --verify gives $first"
+hits=$((5 + ${first##*hits }))
 read -r seconds hz peak <<<"$(sound_summary)"
-# Five hits of 10 clock ticks (0.566 s) each at 100 Hz, nothing else.
-awk -v s="$seconds" 'BEGIN { exit !(s > 2.80 && s < 2.86) }' ||
-    fail "sounded for $seconds s, expected 5 x 0.566 s"
+# A hit of 10 clock ticks (0.566 s) at 100 Hz for each brick, nothing else.
+awk -v s="$seconds" -v n="$hits" 'BEGIN { exit !(s > n * 0.566 - 0.03 && s < n * 0.566 + 0.03) }' ||
+    fail "sounded for $seconds s, expected $hits x 0.566 s"
 awk -v f="$hz" 'BEGIN { exit !(f > 97 && f < 102) }' || fail "tones at $hz Hz, expected 100"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.28 && p <= 0.3) }' || fail "peak $peak, expected 0.3"
 
