@@ -64,12 +64,17 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -ardelay 2000 \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    local i
+    local i j
     for ((i = 0; i < 100; i++)); do
         if [[ -s $WORK/display ]]; then
             DISPLAY=":$(tr -d '\n' <"$WORK/display")"
             export DISPLAY
-            return 0
+            # Named, it may still turn clients away for a moment on a busy machine.
+            for ((j = 0; j < 100; j++)); do
+                xprop -root >/dev/null 2>&1 && return 0
+                sleep 0.1
+            done
+            break
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
