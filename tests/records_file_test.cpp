@@ -251,20 +251,31 @@ TEST(RecordsFile, AnAppendCutShortIsTakenBackWhole) {
 TEST(RecordsFile, AGameKilledWhileWritingLeavesNoPartLine) {
     ScratchFolder scratch;
     const auto file = scratch.path / "records.tsv";
+    const auto size = [&] {
+        std::error_code missing;
+        const auto bytes = std::filesystem::file_size(file, missing);
+        return missing ? 0 : bytes;
+    };
     for (int kill = 0; kill < 100; ++kill) {
+        const auto before = size();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int race = 0;; ++race) append_record(file, record(race % 100, 4000 + kill));
         }
+        // Once it has added a line, however late a busy machine lets it start: the kill then
+        // comes at some moment of the appends after it.
+        for (int waited = 0; waited < 5000 && size() <= before; ++waited) ::usleep(1000);
         ::usleep(static_cast<useconds_t>(200 + kill * 97 % 1000));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
     std::ostringstream complaints;
-    EXPECT_FALSE(read_records(file, complaints).empty());
+    EXPECT_GE(read_records(file, complaints).size(), 100U);
     EXPECT_EQ(complaints.str(), "");
-    EXPECT_EQ(test::file_text(file).back(), '\n');
+    const std::string text = test::file_text(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
 }
 
 TEST(RecordsFile, TwoGamesWritingAtOnceKeepEveryRaceWhole) {
