@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
-  blockStorage, check, fresh, keepShots, launch, run, serve, shot, sleep, storeRecords, waitFor,
+  blockStorage, check, cpuOver, fresh, keepShots, launch, run, serve, shot, sleep, storeRecords, waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -179,46 +179,6 @@ function speedShown(rgba) {
   return speed;
 }
 
-// CPU seconds of a process and each of its descendants, by process id.
-function treeCpuSeconds(root) {
-  const children = new Map();
-  const cpu = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    } catch {
-      continue;
-    }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
-    cpu.set(Number(pid), (Number(fields[11]) + Number(fields[12])) / 100);
-    if (!children.has(parent)) children.set(parent, []);
-    children.get(parent).push(Number(pid));
-  }
-  const tree = new Map();
-  const pending = [root];
-  while (pending.length) {
-    const pid = pending.pop();
-    tree.set(pid, cpu.get(pid) || 0);
-    pending.push(...(children.get(pid) || []));
-  }
-  return tree;
-}
-
-// The whole browser's CPU over `ms`, in cores.
-async function cpuOver(browser, ms) {
-  const pid = browser.process().pid;
-  const cpuBefore = treeCpuSeconds(pid);
-  const wallBefore = Date.now();
-  await sleep(ms);
-  // What each process running at the end used meanwhile: one that ended (a closed page's
-  // renderer) takes no time of its past away from the sum.
-  let used = 0;
-  for (const [child, seconds] of treeCpuSeconds(pid)) used += seconds - (cpuBefore.get(child) || 0);
-  return used / ((Date.now() - wallBefore) / 1000);
-}
-
 async function press(page, key, times = 1) {
   for (let i = 0; i < times; ++i) {
     await page.keyboard.press(key);
@@ -307,10 +267,11 @@ let browser, gameUrl, referenceUrl;
 
 // A page of the game in a profile of its own (no records, worker or settings left by another
 // case), instrumented, at the given size; with `records` kept beforehand, or with `storage`
-// false in a browser that keeps nothing for the page.
-async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, storage = true, search = '' } = {}) {
+// false in a browser that keeps nothing for the page; in the test's browser unless `within`
+// another.
+async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, storage = true, search = '', within = browser } = {}) {
   const kept = records === null ? [] : [[storeRecords, records]];
-  const { page, log, close } = await fresh(browser, {
+  const { page, log, close } = await fresh(within, {
     viewport: { width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch },
     scripts: [[instrument], ...(storage ? kept : [[blockStorage]])],
   });
@@ -642,28 +603,29 @@ async function playByTouch() {
   await close();
 }
 
-// The budgets: the idle title and a race at speed 10 at twice the picture's size against the
-// reference pages, each measured alone in the same browser. Idle is measured once a page has
-// settled: the browser's work of the first seconds (compiling the module again, optimised)
-// is the start's, not the idle page's.
+// The budgets: the idle title and a race at speed 10 at twice the picture's size, each against
+// its reference page. The game and the reference each have a browser of their own, started
+// afresh and measured over the same seconds, so that what else the machine does weighs on
+// both alike. Idle is measured once the pages have settled: the browser's work of the first
+// seconds (compiling the module again, optimised) is the start's, not the idle page's.
 const settle = 5000;
 async function budgetsMeasured(startup) {
-  const measure = async (url, ms = 6000) => {
-    const { page, close } = await fresh(browser, { viewport: { width: 1280, height: 992 } });
-    await page.goto(url, { waitUntil: 'load' });
-    await sleep(settle);
-    const cpu = await cpuOver(browser, ms);
-    await close();
-    return cpu;
-  };
-  const repaint = await measure(`${referenceUrl}repaint.html`);
-  const blank = await measure(`${referenceUrl}blank.html`);
+  const [game, references] = await Promise.all([launch(), launch()]);
+  try {
+    await measuredBeside(startup, game, references);
+  } finally {
+    await Promise.all([game.close(), references.close()]);
+  }
+}
 
-  const { page, close } = await openGame({ width: 1280, height: 992 });
+async function measuredBeside(startup, game, references) {
+  const reference = (await fresh(references, { viewport: { width: 1280, height: 992 } })).page;
+  await reference.goto(`${referenceUrl}blank.html`, { waitUntil: 'load' });
+  const { page } = await openGame({ width: 1280, height: 992, within: game });
   await sleep(settle);
   const twice = await shown(page);
   const before = await page.evaluate(() => [__probe.yields, performance.now()]);
-  const title = await cpuOver(browser, 6000);
+  const [title, blank] = await cpuOver([game, references], 6000);
   const after = await page.evaluate(() => [__probe.yields, performance.now()]);
   const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
   check(Math.abs(titleFps - 60) < 3, `the idle title polls at 60 passes a second (${titleFps.toFixed(1)})`);
@@ -693,12 +655,13 @@ async function budgetsMeasured(startup) {
       }
     return wrong;
   }, screenshot);
+  await reference.goto(`${referenceUrl}repaint.html`, { waitUntil: 'load' });
   check(twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
     `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`);
   // A race at speed 10, measured while it lasts: a few short races, each left with Esc, the
   // measure of one that was lost before its end not counted.
   const racing = async () => pixel(await canvasPixels(page), 5, 5).join() === '170,170,170';
-  const raceCpu = [];
+  const raceCpu = [], repaintCpu = [];
   let atTen = 0;
   for (let round = 0; round < 3; ++round) {
     await press(page, 'Enter');
@@ -709,9 +672,10 @@ async function budgetsMeasured(startup) {
     }
     await sleep(100);
     atTen = Math.max(atTen, speedShown(await canvasPixels(page)));
-    const cpu = await cpuOver(browser, 2000);
+    const [cpu, repainting] = await cpuOver([game, references], 2000);
     if (await racing()) {
       raceCpu.push(cpu);
+      repaintCpu.push(repainting);
       await press(page, 'Escape');
     } else {
       await sleep(4500); // the lose screen takes a key after four seconds
@@ -720,8 +684,8 @@ async function budgetsMeasured(startup) {
     await sleep(500);
   }
   check(atTen === 10, `the race measured at speed ${atTen}`);
-  const race = raceCpu.length ? raceCpu.reduce((a, b) => a + b) / raceCpu.length : NaN;
-  await close();
+  const mean = (values) => (values.length ? values.reduce((a, b) => a + b) / values.length : NaN);
+  const race = mean(raceCpu), repaint = mean(repaintCpu);
 
   const gzip = Number(args['site-gzip']);
   const ratio = Number(args['wasm-us']) / Number(args['native-us']);
@@ -732,9 +696,9 @@ async function budgetsMeasured(startup) {
   budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
   budget('browser CPU, race at 10, 2x',
     `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} (<= 0.6; ` +
-    `${raceCpu.length} of 3 races lasted their 2 s)`, race <= 0.6 * repaint);
+    `${raceCpu.length} of 3 races lasted their 2 s, the page measured meanwhile)`, race <= 0.6 * repaint);
   budget('browser CPU, idle title',
-    `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} (<= 1.25)`,
+    `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} meanwhile (<= 1.25)`,
     title <= 1.25 * blank);
   budget('title drawn, wasm / native',
     `${ratio.toFixed(2)} (${args['wasm-us']} us / ${args['native-us']} us; <= 4)`, ratio <= 4);

@@ -1,6 +1,7 @@
-// What the browser edition's tests share: the site served on 127.0.0.1, polling, the system's
-// headless Chromium and a profile of its own for each case, screenshots, the ok and FAIL
-// lines, the budgets' table, and a pilot that drives the car in the page to a win.
+// What the browser edition's tests and benchmarks share: the site served on 127.0.0.1,
+// polling, the system's headless Chromium, its CPU time, and a profile of its own for each
+// case, screenshots, the ok and FAIL lines, the budgets' table, and a pilot that drives the
+// car in the page to a win.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -74,6 +75,58 @@ export function launch(extraArgs = []) {
     headless: true,
     args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100', ...extraArgs],
     defaultViewport: { width: 1400, height: 1100 },
+  });
+}
+
+// CPU seconds of a process and each of its descendants, by thread: the scheduler's own
+// nanoseconds, as the clock ticks of /proc/PID/stat are too coarse for a few per cent of a
+// core over two seconds.
+function treeCpuSeconds(root) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(Number(pid));
+  }
+  const threads = new Map();
+  const pending = [root];
+  while (pending.length) {
+    const pid = pending.pop();
+    pending.push(...(children.get(pid) || []));
+    let tasks = [];
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const tid of tasks) {
+      try {
+        threads.set(`${pid}/${tid}`, Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) / 1e9);
+      } catch {
+        // ended meanwhile
+      }
+    }
+  }
+  return threads;
+}
+
+// Each browser's CPU over the same `ms`, in cores: the whole browser, every process. What each
+// thread running at the end used meanwhile: one that ended takes nothing of its past away.
+export async function cpuOver(browsers, ms) {
+  const before = browsers.map((b) => treeCpuSeconds(b.process().pid));
+  const wallBefore = Date.now();
+  await sleep(ms);
+  const wall = (Date.now() - wallBefore) / 1000;
+  return browsers.map((b, i) => {
+    let used = 0;
+    for (const [thread, seconds] of treeCpuSeconds(b.process().pid)) used += seconds - (before[i].get(thread) || 0);
+    return used / wall;
   });
 }
 
