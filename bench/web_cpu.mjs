@@ -8,7 +8,7 @@
 import { parseArgs } from 'node:util';
 import { cpuOver, fresh, launch, serve, sleep } from '../tests/web/support.mjs';
 
-const { values, positionals } = parseArgs({
+const { values: options, positionals } = parseArgs({
   allowPositionals: true,
   options: { rounds: { type: 'string', default: '4' } },
 });
@@ -39,7 +39,7 @@ async function main() {
   const browsers = await Promise.all(urls.map(() => launch()));
   const windows = { title: [[], []], race: [[], []] };
   try {
-    for (let round = 0; round < Number(values.rounds); ++round) {
+    for (let round = 0; round < Number(options.rounds); ++round) {
       const pages = await Promise.all(browsers.map(async (browser, i) => {
         const opened = await fresh(browser, { viewport });
         await opened.page.goto(`${urls[i]}?time=43200`, { waitUntil: 'load' });
