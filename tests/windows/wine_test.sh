@@ -40,10 +40,20 @@ chmod +x "$unpacked/roadrumbler"
 # shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 source "$root/tests/e2e/lib.sh" "$unpacked/roadrumbler"
 trap 'wineserver -k 2>/dev/null; cleanup; rm -rf "$unpacked"' EXIT
-# Wine's desktop process starts with the prefix: on the X server the game will use.
+# Wine's desktop process starts with the prefix: on the X server the game will use. Making
+# the prefix once failed on a busy machine with nothing said: its errors are kept, told, and
+# it is made afresh once more.
+make_prefix() {
+    WINEDEBUG=err+all wine wineboot --init >"$WORK/wineboot.log" 2>&1 && wineserver -w
+}
 start_x 1280x1024
-wine wineboot --init >/dev/null 2>&1
-wineserver -w
+if ! make_prefix; then
+    echo "wineboot --init failed ($(wc -l <"$WORK/wineboot.log") lines of errors):" >&2
+    tail -20 "$WORK/wineboot.log" >&2
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    make_prefix || fail "wine could not make its prefix: $(tail -5 "$WORK/wineboot.log")"
+fi
 appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/roadrumbler
 booted=$SECONDS
 
