@@ -452,15 +452,22 @@ async function playOnTheDesktop(title, instructions, glyphs) {
     'every hit the same tone');
 
   // The lose screen takes a key once its hit has sounded and its four seconds have passed,
-  // later on a busy machine: a key each half second until the title is back. Then Up, Enter on
-  // the title: EXIT, the picture gone, and Play again.
+  // later on a busy machine: a key each half second until the title is back, and not paused
+  // (a key goes on from a pause without reaching the game). Then Up, Enter on the title: EXIT,
+  // the picture gone, and Play again. Each step is waited for, and told when it did not come.
   await sleep(4000);
-  await waitFor(async () => {
+  const highlighted = async (line) => pixel(await canvasPixels(page), 257, 229 + 16 * line).join() === '85,255,255';
+  let state = null;
+  const titleBack = await waitFor(async () => {
     await press(page, ' ');
     await sleep(400);
-    return pixel(await canvasPixels(page), 257, 245).join() === '85,255,255';
+    state = await shown(page);
+    return (await highlighted(1)) && !state.paused;
   }, 20000);
   await press(page, 'ArrowUp');
+  const onExit = await waitFor(() => highlighted(4), 3000);
+  check(titleBack && onExit, `a key after the lose screen: the title (${titleBack}, paused ${state && state.paused}), ` +
+    `then Up: EXIT highlighted (${onExit})`);
   await press(page, 'Enter');
   const ended = await waitFor(() => page.evaluate(() => !document.getElementById('ended').hidden), 3000);
   const end = await page.evaluate(() => {
