@@ -58,10 +58,11 @@ fail() {
 
 # Starts Xvfb, with a screen of $1 (1920x1080 unless given), on a display number it picks
 # itself, so tests never collide. Its key repeat waits long enough that a press delayed by
-# a busy machine never repeats.
+# a busy machine never repeats. It never resets when its last client goes (the probe below,
+# a tool between two programs), which turns clients away while it lasts.
 # shellcheck disable=SC2120 # the size is for the few tests that need another
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -ardelay 2000 \
+    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -noreset -ardelay 2000 \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i j
