@@ -59,7 +59,7 @@ fail() {
 # Starts Xvfb, with a screen of $1 (1920x1080 unless given), on a display number it picks
 # itself, so tests never collide. Its key repeat waits long enough that a press delayed by
 # a busy machine never repeats. It never resets when its last client goes (the probe below,
-# a tool between two programs), which turns clients away while it lasts.
+# or a tool run between two programs): a reset turns clients away while it lasts.
 # shellcheck disable=SC2120 # the size is for the few tests that need another
 start_x() {
     Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -noreset -ardelay 2000 \
@@ -121,9 +121,9 @@ window() {
     return 1
 }
 
-# Waits for the window to appear and gives it the keyboard.
 # Waits for the game's window, and with a window manager running for up to five seconds more
-# until it has framed it (its frame's extents set), so that the manager's keys reach it.
+# until it has framed it (its frame's extents set), so that the manager's keys reach it; then
+# gives it the keyboard.
 wait_window() {
     local i id framing=50
     for ((i = 0; i < 100; i++)); do
