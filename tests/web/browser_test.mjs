@@ -7,7 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
-  blockStorage, check, cpuOver, fresh, keepShots, launch, run, serve, shot, sleep, storeRecords, waitFor,
+  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, serve, shot, sleep, storeRecords,
+  waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -31,22 +32,6 @@ const budgets = [];
 function budget(what, shown, ok) {
   budgets.push({ what, shown, ok });
 }
-
-// The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
-// repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer.
-const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
-  var next = performance.now();
-  function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
-</script><script>tick();</script></body></html>`;
-const referencePages = {
-  'repaint.html': paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
-<script>
-  var context = document.getElementById('c').getContext('2d', { alpha: false });
-  var image = context.createImageData(640, 480), n = 0;
-  function frame() { image.data.fill(++n & 255); context.putImageData(image, 0, 0); }
-</script>`),
-  'blank.html': paced('<script>function frame() {}</script>'),
-};
 
 // Records what the page asks of the canvas, the timers and WebAudio.
 function instrument() {

@@ -1,7 +1,7 @@
 // What the browser edition's tests and benchmarks share: the site served on 127.0.0.1,
-// polling, the system's headless Chromium, its CPU time, and a profile of its own for each
-// case, screenshots, the ok and FAIL lines, the budgets' table, and a pilot that drives the
-// car in the page to a win.
+// polling, the system's headless Chromium, its CPU time, the reference pages its CPU is
+// measured against, and a profile of its own for each case, screenshots, the ok and FAIL
+// lines, the budgets' table, and a pilot that drives the car in the page to a win.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -129,6 +129,23 @@ export async function cpuOver(browsers, ms) {
     return used / wall;
   });
 }
+
+// The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
+// repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer. Each
+// page's frame() runs at 60 Hz.
+export const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
+  var next = performance.now();
+  function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
+</script><script>tick();</script></body></html>`;
+export const referencePages = {
+  'repaint.html': paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+<script>
+  var context = document.getElementById('c').getContext('2d', { alpha: false });
+  var image = context.createImageData(640, 480), n = 0;
+  function frame() { image.data.fill(++n & 255); context.putImageData(image, 0, 0); }
+</script>`),
+  'blank.html': paced('<script>function frame() {}</script>'),
+};
 
 // A page in a fresh profile (its own storage, caches and service workers), its errors and
 // warnings logged, at `viewport` if given; each of `scripts`, [function, ...arguments], runs
