@@ -54,6 +54,10 @@ if ! make_prefix; then
     rm -rf "$WINEPREFIX"
     make_prefix || fail "wine could not make its prefix: $(tail -5 "$WORK/wineboot.log")"
 fi
+# One wine server for all the runs that follow, until the trap ends it. Each run otherwise
+# starts a server that lingers for 3 s after it and then ends, and a run that came as it
+# ended once lost it ("recvmsg: Connection reset by peer").
+wineserver -p
 appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/roadrumbler
 booted=$SECONDS
 
