@@ -131,8 +131,8 @@ export async function cpuOver(browsers, ms) {
 }
 
 // The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
-// repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer. Each
-// page's frame() runs at 60 Hz.
+// repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer. A
+// paced page's frame() runs at 60 Hz; the names next and tick are the pacing's own.
 export const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
   var next = performance.now();
   function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
