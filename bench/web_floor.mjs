@@ -1,12 +1,12 @@
 // How much of a race's browser CPU the picture alone costs: records the rectangles the page
-// uploads to canvas#screen in a steered race at speed 10, then runs three headless Chromiums
-// at once, each measured over the same seconds: the repainting reference page, a page that
-// uploads only those recorded rectangles at 60 Hz (no game, no sound), and the game in a
-// race of its own. Prints each round and the medians, as fractions of the repainting page.
+// uploads to canvas#screen in a race at speed 10 driven clear of the bricks (the tests'
+// pilot), then runs three headless Chromiums at once, each measured over the same seconds:
+// the repainting reference page, a page that uploads only those recorded rectangles at 60 Hz
+// (no game, no sound), and the game in a race of its own. Prints each round and the medians, as fractions of the repainting page.
 // Usage: node bench/web_floor.mjs SITE [--rounds N]. Needs puppeteer-core, which
 // tests/web/build_site.sh installs.
 import { parseArgs } from 'node:util';
-import { cpuOver, fresh, launch, paced, referencePages, serve, sleep } from '../tests/web/support.mjs';
+import { cpuOver, fresh, launch, paced, referencePages, serve, sleep, startPilot } from '../tests/web/support.mjs';
 
 const { values: options, positionals } = parseArgs({
   allowPositionals: true,
@@ -19,10 +19,8 @@ if (positionals.length !== 1) {
 
 const viewport = { width: 1280, height: 992 };
 
-// In the game's page: a copy of what canvas#screen was sent, the rectangles of each upload
-// while __recording, and, while __steering, a pilot that reads the copy (reading the canvas
-// back would cost the page more than the race does) and steers into a lane clear of bricks,
-// its keys sent once the frame's work is done. __tones counts the tones begun.
+// In the game's page: the tones begun, and the rectangles of each upload to canvas#screen
+// while __recording.
 function watch() {
   window.__tones = 0;
   const Audio = window.AudioContext;
@@ -32,54 +30,22 @@ function watch() {
       return super.createOscillator();
     }
   };
-  const copy = new Uint8Array(640 * 480 * 4);
-  const colour = (x, y) => {
-    const i = 4 * (y * 640 + x);
-    return (copy[i] << 16) | (copy[i + 1] << 8) | copy[i + 2];
-  };
-  let decided = 0, moved = 0, movedFrom = -1;
-  const steer = (now) => {
-    if (now - decided < 30) return;
-    decided = now;
-    const field = colour(8, 470);
-    let left = 640, right = -1;
-    for (let x = 0; x < 640; ++x) if (colour(x, 330) === 0xaa0000) (left = Math.min(left, x)), (right = x); // the car's red
-    if (right < 0) return;
-    const lane = Math.floor((left + right) / 2 / 64);
-    const blocked = (l) => [60, 120, 180, 240, 298].some((y) => colour(64 * l + 32, y) !== field);
-    let target = lane;
-    for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
-      for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
-    if (target === lane || (lane === movedFrom && now - moved < 80)) return;
-    const key = target < lane ? 'ArrowLeft' : 'ArrowRight';
-    queueMicrotask(() => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true })));
-    moved = now;
-    movedFrom = lane;
-  };
   window.__uploads = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
     put.apply(this, arguments);
-    if (this.canvas.id !== 'screen') return;
-    copy.set(image.data, dy * 640 * 4);
-    const now = performance.now();
-    if (window.__recording) window.__uploads.push([now, dy + y, h, dx + x, w]);
-    if (window.__steering) steer(now);
+    if (this.canvas.id === 'screen' && window.__recording) window.__uploads.push([performance.now(), dy + y, h, dx + x, w]);
   };
 }
 
-async function steeredRace(site, browser) {
+// A race at speed 10 driven clear of the bricks, once the browser has compiled its code
+// again, optimised.
+async function drivenRace(site, browser) {
   const opened = await fresh(browser, { viewport, scripts: [[watch]] });
   await opened.page.goto(`${site}?time=43200`, { waitUntil: 'load' });
   await sleep(3000);
-  await opened.page.keyboard.press('Enter');
-  await sleep(300);
-  for (let i = 0; i < 21; ++i) { // speed 3 to 10, three presses a step
-    await opened.page.keyboard.press('ArrowUp');
-    await sleep(25);
-  }
-  await opened.page.evaluate(() => { window.__steering = true; });
-  await sleep(500);
+  await startPilot(opened.page);
+  await sleep(4000);
   return opened;
 }
 
@@ -114,7 +80,7 @@ async function main() {
   const recorder = await launch();
   let recorded, tones;
   try {
-    const { page } = await steeredRace(site, recorder);
+    const { page } = await drivenRace(site, recorder);
     await page.evaluate(() => { window.__recording = true; });
     await sleep(6000);
     [recorded, tones] = await page.evaluate(() => [window.__uploads, window.__tones]);
@@ -133,7 +99,7 @@ async function main() {
     try {
       const [repaint, uploads] = await Promise.all(browsers.slice(0, 2).map((b) => fresh(b, { viewport })));
       await Promise.all([repaint.page.goto(`${pages.url}repaint.html`), uploads.page.goto(`${pages.url}uploads.html`)]);
-      const race = await steeredRace(site, browsers[2]);
+      const race = await drivenRace(site, browsers[2]);
       const before = await race.page.evaluate(() => window.__tones);
       const [r, u, g] = await cpuOver(browsers, 4000);
       const hits = (await race.page.evaluate(() => window.__tones)) - before;

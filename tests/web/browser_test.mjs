@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
-  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, serve, shot, sleep, storeRecords,
-  waitFor,
+  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, serve, shot, sleep, startPilot, stopPilot,
+  storeRecords, waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -598,9 +598,11 @@ async function playByTouch() {
 // The budgets: the idle title and a race at speed 10 at twice the picture's size, each against
 // its reference page. The game and the reference each have a browser of their own, started
 // afresh and measured over the same seconds, so that what else the machine does weighs on
-// both alike. Idle is measured once the pages have settled: the browser's work of the first
-// seconds (compiling the module again, optimised) is the start's, not the idle page's.
+// both alike. Each is measured once settled: the browser's work in the first seconds of the
+// page, and again of the race (compiling the code again, optimised), is the start's.
 const settle = 5000;
+const raceSettle = 4000;
+const raceWindow = 5000;
 async function budgetsMeasured(startup) {
   const [game, references] = await Promise.all([launch(), launch()]);
   try {
@@ -650,34 +652,18 @@ async function measuredBeside(startup, game, references) {
   await reference.goto(`${referenceUrl}repaint.html`, { waitUntil: 'load' });
   check(twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
     `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`);
-  // A race at speed 10, measured while it lasts: a few short races, each left with Esc, the
-  // measure of one that was lost before its end not counted.
-  const racing = async () => pixel(await canvasPixels(page), 5, 5).join() === '170,170,170';
-  const raceCpu = [], repaintCpu = [];
-  let atTen = 0;
-  for (let round = 0; round < 3; ++round) {
-    await press(page, 'Enter');
-    await sleep(300);
-    for (let i = 0; i < 21; ++i) {
-      await page.keyboard.press('ArrowUp');
-      await sleep(25);
-    }
-    await sleep(100);
-    atTen = Math.max(atTen, speedShown(await canvasPixels(page)));
-    const [cpu, repainting] = await cpuOver([game, references], 2000);
-    if (await racing()) {
-      raceCpu.push(cpu);
-      repaintCpu.push(repainting);
-      await press(page, 'Escape');
-    } else {
-      await sleep(4500); // the lose screen takes a key after four seconds
-      await press(page, ' ');
-    }
-    await sleep(500);
-  }
-  check(atTen === 10, `the race measured at speed ${atTen}`);
-  const mean = (values) => (values.length ? values.reduce((a, b) => a + b) / values.length : NaN);
-  const race = mean(raceCpu), repaint = mean(repaintCpu);
+  // A race at speed 10 as a player drives it, clear of the bricks, measured once it has
+  // settled: in its first seconds the browser compiles the race's code again, optimised.
+  await startPilot(page);
+  await sleep(raceSettle);
+  const tonesBefore = await page.evaluate(() => __probe.tones.length);
+  const [race, repaint] = await cpuOver([game, references], raceWindow);
+  const tones = (await page.evaluate(() => __probe.tones.length)) - tonesBefore;
+  const end = await canvasPixels(page);
+  const atTen = speedShown(end);
+  const racing = pixel(end, 5, 5).join() === '170,170,170';
+  await stopPilot(page);
+  check(atTen === 10 && racing, `the race measured at speed ${atTen}, still on at its end`);
 
   const gzip = Number(args['site-gzip']);
   const ratio = Number(args['wasm-us']) / Number(args['native-us']);
@@ -687,8 +673,8 @@ async function measuredBeside(startup, game, references) {
   budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1)`, Math.abs(titleFps - 60) <= 1);
   budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
   budget('browser CPU, race at 10, 2x',
-    `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} (<= 0.6; ` +
-    `${raceCpu.length} of 3 races lasted their 2 s, the page measured meanwhile)`, race <= 0.6 * repaint);
+    `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} meanwhile ` +
+    `(<= 0.6; ${raceWindow / 1000} s of a race driven clear of the bricks, ${tones} tones)`, racing && race <= 0.6 * repaint);
   budget('browser CPU, idle title',
     `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} meanwhile (<= 1.25)`,
     title <= 1.25 * blank);

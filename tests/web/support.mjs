@@ -198,41 +198,61 @@ export async function shot(page, name) {
 
 // Starts a race and drives the car in the page, by the canvas's pixels and the same key
 // events the keyboard sends: up to the top speed, then into a lane clear of bricks, a key at
-// a time. stopPilot() ends it.
+// a time. It reads canvas#screen back once, then keeps its copy by what the page puts there,
+// and decides as each frame comes, so that it costs the page next to nothing: the budgets
+// measure races it drives. Its keys go once the frame's work is done. stopPilot() ends it.
 export function startPilot(page) {
   return page.evaluate(() => {
-    const screen = document.getElementById('screen').getContext('2d');
+    const screen = document.getElementById('screen');
+    const copy = screen.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const colour = (x, y) => {
+      const i = 4 * (y * 640 + x);
+      return (copy[i] << 16) | (copy[i + 1] << 8) | copy[i + 2];
+    };
+    if (!window.__pilotWatches) {
+      window.__pilotWatches = true;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...dirty) {
+        put.call(this, image, dx, dy, ...dirty);
+        if (this.canvas === screen && window.__pilot) window.__pilot(image, dy);
+      };
+    }
     const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-    const same = (d, i, f) => d[i] === f[0] && d[i + 1] === f[1] && d[i + 2] === f[2];
     send('Enter');
     let ups = 21; // speed 3 to 10, three presses a step
-    let last = 0, lastLane = -1;
-    window.__pilot = setInterval(() => {
-      if (ups > 0) return send('ArrowUp'), ups--;
-      const field = screen.getImageData(8, 470, 1, 1).data;
-      const car = screen.getImageData(0, 330, 640, 1).data;
+    let decided = 0, moved = 0, movedFrom = -1;
+    window.__pilot = (image, y) => {
+      copy.set(image.data, y * 640 * 4);
+      const now = performance.now();
+      if (now - decided < 20) return;
+      decided = now;
+      const field = colour(8, 470);
       let left = 640, right = -1;
-      for (let x = 0; x < 640; ++x) if (same(car, 4 * x, [170, 0, 0])) (left = Math.min(left, x)), (right = x); // its red
+      for (let x = 0; x < 640; ++x) if (colour(x, 330) === 0xaa0000) (left = Math.min(left, x)), (right = x); // its red
       if (right < 0) return; // not in the race
       const lane = Math.floor((left + right) / 2 / 64);
-      const column = screen.getImageData(0, 60, 640, 239).data; // below the dashboard
-      const blocked = (l) => {
-        for (let y = 0; y < 239; ++y) if (!same(column, 4 * (y * 640 + 64 * l + 32), field)) return true;
+      const blocked = (l) => { // below the dashboard, every 59 rows: no brick (65) slips between
+        for (let row = 60; row < 299; row += 59) if (colour(64 * l + 32, row) !== field) return true;
         return false;
       };
       let target = lane;
       for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
         for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
-      // One key at a time, the next once the car has moved or a few frames went by.
-      if (target === lane || (lane === lastLane && performance.now() - last < 80)) return;
-      send(target < lane ? 'ArrowLeft' : 'ArrowRight');
-      last = performance.now();
-      lastLane = lane;
-    }, 20);
+      // One key at a time, the next once the car has moved or a few frames went by; the
+      // presses of Up between.
+      if (target === lane || (lane === movedFrom && now - moved < 80)) {
+        if (ups > 0) queueMicrotask(() => send('ArrowUp')), ups--;
+        return;
+      }
+      const key = target < lane ? 'ArrowLeft' : 'ArrowRight';
+      queueMicrotask(() => send(key));
+      moved = now;
+      movedFrom = lane;
+    };
   });
 }
 
-export const stopPilot = (page) => page.evaluate(() => clearInterval(window.__pilot));
+export const stopPilot = (page) => page.evaluate(() => { window.__pilot = null; });
 
 // A pixel of canvas#screen, the game's own picture, as "r,g,b".
 export const screenPixel = (page, x, y) => page.evaluate((x, y) =>
