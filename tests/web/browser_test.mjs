@@ -707,6 +707,18 @@ async function main() {
       `without local storage: the title, no records, no errors ${JSON.stringify(closed.log.errors)}`);
     await closed.close();
 
+    // Muted, a race's hits make no tone, and the sound rests.
+    const quiet = await openGame();
+    await chord(quiet.page, 'Alt', 'm');
+    await press(quiet.page, 'Enter');
+    await press(quiet.page, 'ArrowUp', 21);
+    const lostQuietly = await waitFor(async () => pixel(await canvasPixels(quiet.page), 320, 240).join() === '121,0,0', 30000);
+    await sleep(1500);
+    const sound = await quiet.page.evaluate(() => [__probe.tones.length, __probe.contexts.map((c) => c.context.state).join()]);
+    check(lostQuietly && sound[0] === 0 && sound[1] === 'suspended' && quiet.log.errors.length === 0,
+      `muted, a race lost to five hits: ${sound[0]} tones, the sound ${sound[1]} ${JSON.stringify(quiet.log.errors)}`);
+    await quiet.close();
+
     await budgetsMeasured(startup);
   } finally {
     await browser.close();

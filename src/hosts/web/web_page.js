@@ -345,7 +345,8 @@ mergeInto(LibraryManager.library, {
   rr_page_tone__deps: ['$RRPage'],
   rr_page_tone: function (hz, seconds, peak, ramp) {
     var audio = RRPage.audio;
-    if (!audio) return;
+    // Muted, no tone is made, so that the sound rests: running, it costs a few per cent of a core.
+    if (!audio || RRPage.muted) return;
     var start = Math.max(RRPage.soundEnd, audio.currentTime);
     RRPage.soundEnd = start + seconds;
     if (hz <= 0) return;
@@ -410,6 +411,8 @@ mergeInto(LibraryManager.library, {
     RRPage.muted = !RRPage.muted;
     RRPage.store('roadrumbler.mute', RRPage.muted ? '1' : '0');
     if (RRPage.master) RRPage.master.gain.value = RRPage.muted ? 0 : 1;
+    // The tones already begun end unheard, then the sound rests until a tone after unmuting.
+    if (RRPage.muted && RRPage.audio) RRPage.rest();
     RRPage.showMuted();
   },
 
