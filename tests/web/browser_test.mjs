@@ -599,10 +599,12 @@ async function playByTouch() {
 // its reference page. The game and the reference each have a browser of their own, started
 // afresh and measured over the same seconds, so that what else the machine does weighs on
 // both alike. Each is measured once settled: the browser's work in the first seconds of the
-// page, and again of the race (compiling the code again, optimised), is the start's.
+// page, and again of the race (compiling the code again, optimised), is the start's. The
+// windows are long, as a few per cent of a core swing by a quarter from second to second.
 const settle = 5000;
+const idleWindow = 10000;
 const raceSettle = 4000;
-const raceWindow = 5000;
+const raceWindow = 10000;
 async function budgetsMeasured(startup) {
   const [game, references] = await Promise.all([launch(), launch()]);
   try {
@@ -619,7 +621,7 @@ async function measuredBeside(startup, game, references) {
   await sleep(settle);
   const twice = await shown(page);
   const before = await page.evaluate(() => [__probe.yields, performance.now()]);
-  const [title, blank] = await cpuOver([game, references], 6000);
+  const [title, blank] = await cpuOver([game, references], idleWindow);
   const after = await page.evaluate(() => [__probe.yields, performance.now()]);
   const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
   check(Math.abs(titleFps - 60) < 3, `the idle title polls at 60 passes a second (${titleFps.toFixed(1)})`);
