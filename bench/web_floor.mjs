@@ -2,7 +2,8 @@
 // uploads to canvas#screen in a race at speed 10 driven clear of the bricks (the tests'
 // pilot), then runs three headless Chromiums at once, each measured over the same seconds:
 // the repainting reference page, a page that uploads only those recorded rectangles at 60 Hz
-// (no game, no sound), and the game in a race of its own. Prints each round and the medians, as fractions of the repainting page.
+// (no game, no sound), and the game in a race of its own. Prints each round and the medians,
+// as fractions of the repainting page.
 // Usage: node bench/web_floor.mjs SITE [--rounds N]. Needs puppeteer-core, which
 // tests/web/build_site.sh installs.
 import { parseArgs } from 'node:util';
