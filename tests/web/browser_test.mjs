@@ -620,11 +620,16 @@ async function measuredBeside(startup, game, references) {
   const { page } = await openGame({ width: 1280, height: 992, within: game });
   await sleep(settle);
   const twice = await shown(page);
-  const before = await page.evaluate(() => [__probe.yields, performance.now()]);
+  const counts = () => page.evaluate(() => [Module._rr_web_passes(), __probe.yields, performance.now()]);
+  const before = await counts();
   const [title, blank] = await cpuOver([game, references], idleWindow);
-  const after = await page.evaluate(() => [__probe.yields, performance.now()]);
-  const titleFps = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
-  check(Math.abs(titleFps - 60) < 3, `the idle title polls at 60 passes a second (${titleFps.toFixed(1)})`);
+  const after = await counts();
+  const perSecond = (i) => ((after[i] - before[i]) * 1000) / (after[2] - before[2]);
+  const titleFps = perSecond(0);
+  const titleWakes = perSecond(1);
+  // The passes that show nothing are slept through, and run in bursts four times a second.
+  check(Math.abs(titleFps - 60) < 3 && titleWakes < 6,
+    `the idle title polls at 60 passes a second (${titleFps.toFixed(1)}), the page woken ${titleWakes.toFixed(1)} times a second`);
   // Twice the picture's size in device pixels: each of the game's pixels two by two, exactly,
   // as the page shows it (a screenshot) whatever canvas shows it.
   const screenshot = await page.screenshot({ encoding: 'base64', clip: { ...twice.picture, width: twice.picture.w, height: twice.picture.h } });
@@ -672,7 +677,7 @@ async function measuredBeside(startup, game, references) {
   const percent = (cores) => `${(cores * 100).toFixed(1)} %`;
   budget('site, all it serves, gzip -9', `${(gzip / 1024).toFixed(1)} KB (<= 100 KB)`, gzip <= 100 * 1024);
   budget('first frame after navigation', `${startup.firstFrame.toFixed(0)} ms (<= 300 ms)`, startup.firstFrame <= 300);
-  budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1)`, Math.abs(titleFps - 60) <= 1);
+  budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1), in ${titleWakes.toFixed(1)} wakes`, Math.abs(titleFps - 60) <= 1);
   budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
   budget('browser CPU, race at 10, 2x',
     `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} meanwhile ` +

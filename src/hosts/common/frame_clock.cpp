@@ -9,8 +9,8 @@ FrameClock::Clock::time_point FrameClock::tick_time(std::int64_t n) const {
     return start_ + std::chrono::nanoseconds(n * 1'000'000'000 / rate);
 }
 
-FrameClock::Clock::time_point FrameClock::next_tick(Clock::time_point now) {
-    if (ticks_ < 0 || now > tick_time(ticks_ + 2)) {
+FrameClock::Clock::time_point FrameClock::next_tick(Clock::time_point now, bool run_missed) {
+    if (ticks_ < 0 || (!run_missed && now > tick_time(ticks_ + 2))) {
         start_ = now;
         ticks_ = 0;
         return now;

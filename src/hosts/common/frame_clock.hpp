@@ -14,8 +14,9 @@ class FrameClock {
 
     void wait();
     // The tick wait() sleeps until, for a host that waits in its own way and reads the time
-    // itself: now.
-    Clock::time_point next_tick(Clock::time_point now);
+    // itself: now. With `run_missed`, the ticks fallen behind come each in turn instead: the
+    // host slept through them on purpose and runs their frames back to back.
+    Clock::time_point next_tick(Clock::time_point now, bool run_missed = false);
 
   private:
     Clock::time_point tick_time(std::int64_t n) const;

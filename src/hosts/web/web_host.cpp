@@ -23,6 +23,8 @@ void rr_page_redraw();
 void rr_page_show_paused(const std::uint32_t* rgba, const int* boxes, int count);
 void rr_page_paused(int paused);
 void rr_page_keep_awake(int awake);
+void rr_page_sleep(double ms);
+void rr_page_wake();
 void rr_page_tone(double hz, double seconds, double peak, double ramp);
 void rr_page_stop_sound(double ramp);
 void rr_page_pause_sound(int paused);
@@ -141,6 +143,7 @@ WebHost::~WebHost() {
 }
 
 void WebHost::decide(const PauseEvent& event, std::optional<KeyCode> key) {
+    rr_page_wake(); // a key, a tap or a change of focus: the game's next pass comes at its tick
     const PauseDecision decision = policy_.decide(event);
     if (decision.use == PauseDecision::Use::pass && key) typed_.push(*key);
     if (decision.use == PauseDecision::Use::act) act(decision.action);
@@ -235,23 +238,36 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
 }
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    const auto now = page_now();
-    const auto wait = std::chrono::duration<double, std::milli>(frame_clock_.next_tick(now) - now);
-    // Always a yield, even when the tick is due: the page runs only while the game sleeps.
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(wait.count()))));
-    present(screen);
-    if (const auto key = repeat_.due(page_now())) {
-        const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
-                                    [&](const TouchButton& t) { return t.key == *key; });
-        const int code = touch_code - static_cast<int>(b - touch_buttons.begin());
-        decide({PauseEvent::Kind::key_down, TableKey::other, {}, true, code}, *key);
+    ++passes_;
+    const bool held = std::any_of(held_since_.begin(), held_since_.end(),
+                                  [](std::uint64_t since) { return since != 0; });
+    const bool quiet = !present(screen) && !asked_ && !held && typed_.size() == 0;
+    asked_ = false;
+    PassPacer::Wait wait = pacer_.next(page_now(), quiet);
+    if (wait.kind == PassPacer::Wait::Kind::idle) {
+        rr_page_sleep(std::chrono::duration<double, std::milli>(wait.until - page_now()).count());
+        wait = pacer_.woke(page_now());
     }
-    if (policy_.paused()) hold();
+    if (wait.kind == PassPacer::Wait::Kind::tick) {
+        const auto ms = std::chrono::duration<double, std::milli>(wait.until - page_now());
+        // Always a yield, even when the tick is due: the page runs only while the game sleeps.
+        emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(ms.count()))));
+        if (const auto key = repeat_.due(page_now())) {
+            const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
+                                        [&](const TouchButton& t) { return t.key == *key; });
+            const int code = touch_code - static_cast<int>(b - touch_buttons.begin());
+            decide({PauseEvent::Kind::key_down, TableKey::other, {}, true, code}, *key);
+        }
+    }
+    if (policy_.paused())
+        hold();
+    else if (wait.kind == PassPacer::Wait::Kind::slept_through)
+        return; // the keys come at the first pass whose tick is after them
     for (KeyCode key = typed_.pop(); !key.empty(); key = typed_.pop()) keys.push(key);
 }
 
 // Paused: the game's time and sound stand still and the page shows the picture dimmed with
-// PAUSED over it, until the policy says go on.
+// PAUSED over it, until the policy says go on. Whatever the page tells the host wakes it.
 void WebHost::hold() {
     clock_.pause();
     rr_page_pause_sound(1);
@@ -259,7 +275,8 @@ void WebHost::hold() {
     rr_page_keep_awake(0);
     rr_page_paused(1);
     show_paused();
-    while (policy_.paused()) emscripten_sleep(50);
+    while (policy_.paused()) rr_page_sleep(1000);
+    pacer_.restart();
     rr_page_paused(0);
     rr_page_redraw();
     rr_page_pause_sound(0);
@@ -278,7 +295,7 @@ void WebHost::show_paused() {
 // Converts and sends only what changed since the last present: a rectangle for each band of
 // rows that changed, bands closer than a few rows sent as one. Only the rows written since
 // then are compared.
-void WebHost::present(const Screen& screen) {
+bool WebHost::present(const Screen& screen) {
     if (shown_ && screen.revision() == revision_) return still();
     const std::uint64_t presented = revision_;
     revision_ = screen.revision();
@@ -325,26 +342,32 @@ void WebHost::present(const Screen& screen) {
     rr_page_present(rgba_.data(), bands_.data(), static_cast<int>(bands_.size() / 4));
     shown_ = true;
     still_frames_ = 0;
+    return true;
 }
 
-void WebHost::still() {
+bool WebHost::still() {
     if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
+    return false;
 }
 
 double WebHost::steady_seconds() {
+    asked_ = true;
     return clock_.seconds();
 }
 
 double WebHost::time_of_day() {
+    asked_ = true;
     return clock_.time_of_day();
 }
 
 void WebHost::queue_tone(double hz, double seconds) {
+    asked_ = true;
     rr_page_tone(hz > 0 ? ToneSynth::quantised(hz) : 0, seconds, ToneSynth::peak,
                  ToneSynth::ramp_seconds);
 }
 
 void WebHost::stop_sound() {
+    asked_ = true;
     rr_page_stop_sound(ToneSynth::ramp_seconds);
 }
 
@@ -387,5 +410,9 @@ EMSCRIPTEN_KEEPALIVE void rr_web_page_button(int button) {
 
 EMSCRIPTEN_KEEPALIVE void rr_web_click() {
     if (rr::the_host) rr::the_host->page_event(rr::PauseEvent::Kind::click);
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t rr_web_passes() {
+    return rr::the_host ? rr::the_host->passes() : 0;
 }
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/common/frame_clock.hpp"
 #include "hosts/common/game_clock.hpp"
 #include "hosts/common/pad_repeat.hpp"
+#include "hosts/common/pass_pacer.hpp"
 #include "hosts/common/pause_policy.hpp"
 #include "hosts/common/picture_fit.hpp"
 #include "hosts/web/web_keymap.hpp"
@@ -17,10 +17,12 @@ namespace rr {
 
 // The host in a web page: the canvas, the page's key events and buttons, WebAudio tones and
 // the browser's clocks. The game's own loops run as they are: every frame yields to the
-// browser. The shared pause policy decides what each key, tap and change of focus does;
-// paused, the game's time stands still and the page shows the picture dimmed with PAUSED
-// over it. No gamepads: listening for them keeps the browser polling devices at 60 Hz, 1.5 %
-// of a core on an idle title.
+// browser, but once the game's passes show nothing the page sleeps through them and runs
+// them in a burst four times a second, or as soon as input comes (PassPacer). The shared
+// pause policy decides what each key, tap and change of focus does; paused, the game's time
+// stands still and the page shows the picture dimmed with PAUSED over it. No gamepads:
+// listening for them keeps the browser polling devices at 60 Hz, 1.5 % of a core on an idle
+// title.
 class WebHost : public Host {
   public:
     WebHost();
@@ -46,6 +48,8 @@ class WebHost : public Host {
     void touch_button(int button, bool down);
     // One of the page's own buttons for a host key.
     void page_button(HostAction action);
+    // The passes the game has made, for the page's tests and benchmarks.
+    std::uint32_t passes() const { return passes_; }
     // The picture is now shown at that many device pixels: draw it again. Gives where the
     // picture goes in them.
     PictureFit shown(int w, int h, bool whole_pixels);
@@ -54,12 +58,12 @@ class WebHost : public Host {
     void decide(const PauseEvent& event, std::optional<KeyCode> key);
     void act(HostAction action);
     void hold();
-    void present(const Screen& screen);
-    void still();
+    bool present(const Screen& screen);
+    bool still();
     void release_all();
     void show_paused();
 
-    FrameClock frame_clock_;
+    PassPacer pacer_;
     GameClock clock_;
     PausePolicy policy_{{.autopause = true, .desktop = false}};
     PadRepeat repeat_;
@@ -67,6 +71,8 @@ class WebHost : public Host {
     std::array<std::uint64_t, 8> held_since_{};
     std::uint64_t presses_ = 0;
     KeyBuffer typed_;
+    bool asked_ = false; // for a tone, silence or the time since the last pass
+    std::uint32_t passes_ = 0;
     bool shown_ = false;
     int still_frames_ = 0;
     std::uint64_t revision_ = 0;

@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     paused: false,
     whole: false,     // whole device-pixel factors only, the player's choice
     wake: null,       // the screen wake lock held, or the promise of one
+    sleeper: null,    // ends the game's sleep early, while it sleeps in rr_page_sleep
     wakeRefused: false,
     store: function (key, value) {
       try {
@@ -339,6 +340,30 @@ mergeInto(LibraryManager.library, {
       RRPage.wake = null;
       RRPage.wakeRefused = true;
       return null;
+    });
+  },
+
+  // The game sleeps for `ms`, or until the page tells the host something (rr_page_wake).
+  rr_page_sleep__deps: ['$RRPage', '$callUserCallback'],
+  rr_page_sleep: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var timer = setTimeout(function () {
+        RRPage.sleeper();
+      }, ms);
+      RRPage.sleeper = function () {
+        clearTimeout(timer);
+        RRPage.sleeper = null;
+        callUserCallback(wakeUp);
+      };
+    });
+  },
+
+  // Called from within the module: the game goes on once the call has returned.
+  rr_page_wake__deps: ['$RRPage'],
+  rr_page_wake: function () {
+    var sleeper = RRPage.sleeper;
+    if (sleeper) queueMicrotask(function () {
+      if (RRPage.sleeper === sleeper) sleeper();
     });
   },
 
