@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
-#include "hosts/common/frame_clock.hpp"
 #include "hosts/common/pad_repeat.hpp"
 #include "hosts/common/pass_pacer.hpp"
 
@@ -12,21 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Lower bounds only: a sleep never ends early, but a busy machine may make it end late.
-TEST(SdlFrameClock, WaitsAFrameAtATimeAndDoesNotBurstAfterAStall) {
-    FrameClock clock;
-    clock.wait();
-    auto start = Clock::now();
-    for (int i = 0; i < 12; ++i) clock.wait();
-    EXPECT_GE(Clock::now() - start, 12 * 16ms);
-
-    std::this_thread::sleep_for(100ms);
-    start = Clock::now();
-    for (int i = 0; i < 4; ++i) clock.wait();
-    // The first wait starts the clock afresh; the three after it each wait a frame.
-    EXPECT_GE(Clock::now() - start, 3 * 16ms);
-}
 
 // The pacer driven as a host drives it. Times are in ticks since the first pass; a row of
 // several calls steps `now` and the tick answered by `step` each call.
@@ -61,8 +44,14 @@ TEST(PassPacer, SleepsThroughQuietPassesAndRunsThemOnWaking) {
         {1, 150, 0, Call::next, false, Kind::tick, 150, 0, "fallen behind: afresh, no burst"},
         {1, 150.5, 0, Call::next, false, Kind::tick, 151, 0, "then a tick at a time"},
         {59, 151.5, 1, Call::next, true, Kind::tick, 152, 1, "quiet again"},
-        {1, 210.5, 0, Call::next, true, Kind::idle, 211 + sleep, 0, "idle again"},
-        {1, 300, 0, Call::woke, false, Kind::slept_through, 211, 0, "woken late by a pause"},
+        {1, 211.2, 0, Call::next, true, Kind::tick, 211, 0, "a quiet pass late for its tick"},
+        {1, 211.5, 0, Call::next, true, Kind::idle, 212 + sleep, 0, "idle once on time"},
+        {1, 213, 0, Call::woke, false, Kind::slept_through, 212, 0, "woken by input"},
+        {1, 213, 0, Call::next, false, Kind::slept_through, 213, 0, "the ticks slept through"},
+        {1, 213, 0, Call::next, false, Kind::tick, 214, 0, "the key at the tick after it"},
+        {59, 214, 1, Call::next, true, Kind::tick, 215, 1, "quiet again"},
+        {1, 273, 0, Call::next, true, Kind::idle, 274 + sleep, 0, "idle again"},
+        {1, 300, 0, Call::woke, false, Kind::slept_through, 274, 0, "woken late by a pause"},
         {1, 300, 0, Call::restart, false, Kind::tick, 0, 0, "the pause ends"},
         {1, 300, 0, Call::next, true, Kind::tick, 300, 0, "afresh: none run for the pause"},
     };

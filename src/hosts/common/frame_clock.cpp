@@ -1,7 +1,5 @@
 #include "hosts/common/frame_clock.hpp"
 
-#include <thread>
-
 namespace rr {
 
 FrameClock::Clock::time_point FrameClock::tick_time(std::int64_t n) const {
@@ -17,11 +15,6 @@ FrameClock::Clock::time_point FrameClock::next_tick(Clock::time_point now, bool 
     }
     ++ticks_;
     return tick_time(ticks_);
-}
-
-void FrameClock::wait() {
-    const auto tick = next_tick(Clock::now());
-    if (Clock::now() < tick) std::this_thread::sleep_until(tick);
 }
 
 } // namespace rr

@@ -18,6 +18,7 @@ class PadRepeat {
     void press(KeyCode key, Clock::time_point now);
     void release(KeyCode key);
     void release_all() { held_.reset(); }
+    bool held() const { return held_.has_value(); }
     // The repeat that is due by `now`, if any; at most one a call.
     std::optional<KeyCode> due(Clock::time_point now);
 

@@ -9,7 +9,8 @@ PassPacer::Wait PassPacer::next(Clock::time_point now, bool quiet) {
     tick_ = ticks_.next_tick(now, catching_up_);
     if (catching_up_ && tick_ <= now) return {Wait::Kind::slept_through, tick_};
     catching_up_ = false;
-    if (quiet_ == still_passes) return {Wait::Kind::idle, tick_ + idle_sleep};
+    // Fallen behind, the pass runs at its tick as any would, with the keys come meanwhile.
+    if (quiet_ == still_passes && tick_ > now) return {Wait::Kind::idle, tick_ + idle_sleep};
     return {Wait::Kind::tick, tick_};
 }
 

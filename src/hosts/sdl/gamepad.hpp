@@ -26,6 +26,8 @@ class SdlGamepads {
     // The D-pad repeat due by `now`, if any.
     std::optional<KeyCode> repeat(PadRepeat::Clock::time_point now) { return repeat_.due(now); }
     void release_all() { repeat_.release_all(); }
+    // Whether a D-pad direction is held, repeating.
+    bool held() const { return repeat_.held(); }
 
   private:
     bool enabled_ = false;

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "hosts/common/frame_clock.hpp"
 #include "hosts/common/game_clock.hpp"
+#include "hosts/common/pass_pacer.hpp"
 #include "hosts/common/pause_policy.hpp"
 #include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
@@ -99,12 +102,14 @@ struct SdlHost::Parts {
     SdlGamepads gamepads;
     SdlAudio audio;
     KeyTranslator translator;
-    FrameClock frame_clock;
+    PassPacer pacer;
     GameClock clock;
     PausePolicy policy;
     Uint32 stop_event;
     bool stop_due = false;
     const Screen* screen = nullptr; // the frame's screen, while next_frame runs
+    bool asked = false;             // for a tone, silence or the time since the last pass
+    KeyBuffer early;                // the keys of the event that ended an idle sleep
     Clock::time_point pointer_moved = Clock::now();
     bool pointer_shown = true;
     std::optional<Clock::time_point> notice_until;
@@ -250,6 +255,7 @@ void SdlHost::Parts::hold(KeyBuffer& keys) {
         upkeep(now);
     }
     window.show_paused(false);
+    pacer.restart();
     audio.pause(false);
     clock.resume();
 }
@@ -294,33 +300,54 @@ void SdlHost::request_quit() {
     SDL_PushEvent(&event);
 }
 
+// A pass that shows nothing lets the process sleep through the ticks until input comes
+// (PassPacer); an event that ends such a sleep is handled at once, its keys kept for the pass
+// whose tick comes after it.
 void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     Parts& p = *parts_;
-    p.frame_clock.wait();
-    p.window.present(screen);
     p.screen = &screen;
-    const auto now = Clock::now();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) p.handle(event, keys, now);
-    if (const auto key = p.gamepads.repeat(now)) keys.push(*key);
-    p.upkeep(now);
+    const bool quiet =
+        !p.window.present(screen) && !p.asked && !p.gamepads.held() && p.early.size() == 0;
+    p.asked = false;
+    PassPacer::Wait wait = p.pacer.next(Clock::now(), quiet);
+    if (wait.kind == PassPacer::Wait::Kind::idle) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.until - Clock::now());
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(1, left.count()))))
+            p.handle(event, p.early, Clock::now());
+        p.upkeep(Clock::now());
+        wait = p.pacer.woke(Clock::now());
+    }
+    if (wait.kind == PassPacer::Wait::Kind::tick) {
+        std::this_thread::sleep_until(wait.until);
+        const auto now = Clock::now();
+        while (p.early.size() > 0) keys.push(p.early.pop());
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) p.handle(event, keys, now);
+        if (const auto key = p.gamepads.repeat(now)) keys.push(*key);
+        p.upkeep(now);
+    }
     if (p.policy.paused()) p.hold(keys);
     p.screen = nullptr;
 }
 
 double SdlHost::steady_seconds() {
+    parts_->asked = true;
     return parts_->clock.seconds();
 }
 
 double SdlHost::time_of_day() {
+    parts_->asked = true;
     return parts_->clock.time_of_day();
 }
 
 void SdlHost::queue_tone(double hz, double seconds) {
+    parts_->asked = true;
     parts_->audio.queue(hz, seconds);
 }
 
 void SdlHost::stop_sound() {
+    parts_->asked = true;
     parts_->audio.stop();
 }
 

@@ -105,12 +105,12 @@ void SdlWindow::settle() {
     unsettled_.reset();
 }
 
-void SdlWindow::present(const Screen& screen) {
+bool SdlWindow::present(const Screen& screen) {
     if (unsettled_)
         settle();
     else
         note_windowed();
-    if (!frame_.blank && screen.revision() == revision_) return;
+    if (!frame_.blank && screen.revision() == revision_) return false;
     revision_ = screen.revision();
     changed_.clear();
     if (frame_.blank || screen.palette() != frame_.palette) {
@@ -126,7 +126,7 @@ void SdlWindow::present(const Screen& screen) {
             else
                 changed_.push_back({y, y});
         }
-        if (changed_.empty()) return;
+        if (changed_.empty()) return false;
     }
     for (const RowSpan& span : changed_) {
         const std::size_t begin = static_cast<std::size_t>(span.first) * screen_width;
@@ -136,6 +136,7 @@ void SdlWindow::present(const Screen& screen) {
     frame_.palette = screen.palette();
     frame_.blank = false;
     view_->show(frame_, changed_);
+    return true;
 }
 
 void SdlWindow::redraw() {

@@ -31,8 +31,8 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows `screen` if it differs from what is shown.
-    void present(const Screen& screen);
+    // Shows `screen` if it differs from what is shown; whether it did.
+    bool present(const Screen& screen);
     // Draws the shown picture again, after an expose or a resize.
     void redraw();
     // The renderer lost its textures: make them again and show the picture.
