@@ -620,14 +620,18 @@ async function measuredBeside(startup, game, references) {
   const { page } = await openGame({ width: 1280, height: 992, within: game });
   await sleep(settle);
   const twice = await shown(page);
-  const counts = () => page.evaluate(() => [Module._rr_web_passes(), __probe.yields, performance.now()]);
+  // The passes come in bursts, each up to date when it ends: counted as the next one ends.
+  const counts = () => page.evaluate(async () => {
+    const first = Module._rr_web_passes();
+    for (let i = 0; i < 60 && Module._rr_web_passes() === first; ++i) await new Promise(requestAnimationFrame);
+    return [Module._rr_web_passes(), __probe.yields, performance.now()];
+  });
   const before = await counts();
   const [title, blank] = await cpuOver([game, references], idleWindow);
   const after = await counts();
   const perSecond = (i) => ((after[i] - before[i]) * 1000) / (after[2] - before[2]);
   const titleFps = perSecond(0);
   const titleWakes = perSecond(1);
-  // The passes that show nothing are slept through, and run in bursts four times a second.
   check(Math.abs(titleFps - 60) < 3 && titleWakes < 6,
     `the idle title polls at 60 passes a second (${titleFps.toFixed(1)}), the page woken ${titleWakes.toFixed(1)} times a second`);
   // Twice the picture's size in device pixels: each of the game's pixels two by two, exactly,
