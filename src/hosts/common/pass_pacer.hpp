@@ -6,12 +6,12 @@
 
 namespace rr {
 
-// When a host runs the game's next pass: one a 60 Hz tick. A pass that shows nothing (the
-// picture unchanged, no tone, no clock read, no key given or waiting, nothing held) tells the
-// game only that a tick went by. Once a second of such passes has gone by, the host may sleep
-// through the ticks, up to a quarter of a second or until input comes, and then run the
-// passes it slept through back to back: the game makes as many passes as ever and each key
-// comes at the pass it would have come at, but the host wakes 4 times a second, not 60.
+// When a host runs the game's next pass: one a 60 Hz tick. A pass that changes nothing on the
+// screen, makes no sound, reads no clock and leaves no key waiting and nothing held shows the
+// player nothing. Once a second of such passes has gone by, the host may sleep through the
+// ticks, up to a quarter of a second or until input comes, and then run the passes it slept
+// through back to back: the game makes as many passes as ever and each key comes at the pass
+// it would have come at, but the host wakes 4 times a second, not 60.
 class PassPacer {
   public:
     using Clock = FrameClock::Clock;
