@@ -198,9 +198,10 @@ export async function shot(page, name) {
 
 // Starts a race and drives the car in the page, by the canvas's pixels and the same key
 // events the keyboard sends: up to the top speed, then into a lane clear of bricks, a key at
-// a time. It reads canvas#screen back once, then keeps its copy by what the page puts there,
-// and decides as each frame comes, so that it costs the page next to nothing: the budgets
-// measure races it drives. Its keys go once the frame's work is done. stopPilot() ends it.
+// a time. It reads canvas#screen back once, then keeps the rows it reads by what the page
+// puts there, and decides as each frame comes, so that it costs the page next to nothing:
+// the budgets measure races it drives. Its keys go once the frame's work is done.
+// stopPilot() ends it.
 export function startPilot(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
@@ -221,8 +222,13 @@ export function startPilot(page) {
     send('Enter');
     let ups = 21; // speed 3 to 10, three presses a step
     let decided = 0, moved = 0, movedFrom = -1;
+    // Only the rows it reads are kept: the field's and the car's, and every 59th for bricks.
+    const rows = [470, 330];
+    for (let row = 60; row < 299; row += 59) rows.push(row);
     window.__pilot = (image, y) => {
-      copy.set(image.data, y * 640 * 4);
+      for (const row of rows)
+        if (row >= y && row < y + image.height)
+          copy.set(image.data.subarray((row - y) * 2560, (row - y + 1) * 2560), row * 2560);
       const now = performance.now();
       if (now - decided < 20) return;
       decided = now;
@@ -232,7 +238,7 @@ export function startPilot(page) {
       if (right < 0) return; // not in the race
       const lane = Math.floor((left + right) / 2 / 64);
       const blocked = (l) => { // below the dashboard, every 59 rows: no brick (65) slips between
-        for (let row = 60; row < 299; row += 59) if (colour(64 * l + 32, row) !== field) return true;
+        for (const row of rows.slice(2)) if (colour(64 * l + 32, row) !== field) return true;
         return false;
       };
       let target = lane;
