@@ -294,7 +294,7 @@ void WebHost::show_paused() {
 
 // Converts and sends only what changed since the last present: a rectangle for each band of
 // rows that changed, bands closer than a few rows sent as one. Only the rows written since
-// then are compared.
+// then are compared. Whether anything was sent.
 bool WebHost::present(const Screen& screen) {
     if (shown_ && screen.revision() == revision_) return still();
     const std::uint64_t presented = revision_;
