@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 // several calls steps `now` and the tick answered by `step` each call.
 TEST(PassPacer, SleepsThroughQuietPassesAndRunsThemOnWaking) {
     using Kind = PassPacer::Wait::Kind;
-    enum class Call { next, woke, restart };
+    enum class Call { next, woke, asked, restart };
     struct Step {
         int calls;
         double now, now_step;
@@ -54,6 +54,11 @@ TEST(PassPacer, SleepsThroughQuietPassesAndRunsThemOnWaking) {
         {1, 300, 0, Call::woke, false, Kind::slept_through, 274, 0, "woken late by a pause"},
         {1, 300, 0, Call::restart, false, Kind::tick, 0, 0, "the pause ends"},
         {1, 300, 0, Call::next, true, Kind::tick, 300, 0, "afresh: none run for the pause"},
+        {58, 300.5, 1, Call::next, true, Kind::tick, 301, 1, "quiet again"},
+        {1, 358, 0, Call::asked, false, Kind::tick, 0, 0, "the game asks for the time"},
+        {1, 358.5, 0, Call::next, true, Kind::tick, 359, 0, "so its pass is not quiet"},
+        {59, 359.5, 1, Call::next, true, Kind::tick, 360, 1, "quiet again"},
+        {1, 418.5, 0, Call::next, true, Kind::idle, 419 + sleep, 0, "idle a second after it"},
     };
     const auto t0 = Clock::time_point{} + 1h;
     const auto at = [&](double ticks) {
@@ -64,6 +69,10 @@ TEST(PassPacer, SleepsThroughQuietPassesAndRunsThemOnWaking) {
         for (int i = 0; i < step.calls; ++i) {
             SCOPED_TRACE(testing::Message() << step.what << ", call " << i);
             const auto now = at(step.now + i * step.now_step);
+            if (step.call == Call::asked) {
+                pacer.asked();
+                continue;
+            }
             if (step.call == Call::restart) {
                 pacer.restart();
                 continue;

@@ -5,7 +5,8 @@
 namespace rr {
 
 PassPacer::Wait PassPacer::next(Clock::time_point now, bool quiet) {
-    quiet_ = quiet ? std::min(quiet_ + 1, still_passes) : 0;
+    quiet_ = quiet && !asked_ ? std::min(quiet_ + 1, still_passes) : 0;
+    asked_ = false;
     tick_ = ticks_.next_tick(now, catching_up_);
     if (catching_up_ && tick_ <= now) return {Wait::Kind::slept_through, tick_};
     catching_up_ = false;

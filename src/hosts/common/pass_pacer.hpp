@@ -28,7 +28,10 @@ class PassPacer {
         Clock::time_point until;
     };
 
-    // The pass just made ended at `now`; `quiet`: it showed nothing and nothing waits.
+    // The pass being made asked for a tone, for silence or for the time: it is not quiet.
+    void asked() { asked_ = true; }
+    // The pass just made ended at `now`; `quiet`: it changed nothing on the screen and
+    // nothing waits or is held.
     Wait next(Clock::time_point now, bool quiet);
     // An idle sleep ended at `now`, early or not.
     Wait woke(Clock::time_point now);
@@ -39,6 +42,7 @@ class PassPacer {
     FrameClock ticks_;
     Clock::time_point tick_{};
     int quiet_ = 0;
+    bool asked_ = false;
     bool catching_up_ = false; // woken after the tick it slept for: the missed ticks run
 };
 

@@ -108,7 +108,6 @@ struct SdlHost::Parts {
     Uint32 stop_event;
     bool stop_due = false;
     const Screen* screen = nullptr; // the frame's screen, while next_frame runs
-    bool asked = false;             // for a tone, silence or the time since the last pass
     KeyBuffer early;                // the keys of the event that ended an idle sleep
     Clock::time_point pointer_moved = Clock::now();
     bool pointer_shown = true;
@@ -306,9 +305,7 @@ void SdlHost::request_quit() {
 void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     Parts& p = *parts_;
     p.screen = &screen;
-    const bool quiet =
-        !p.window.present(screen) && !p.asked && !p.gamepads.held() && p.early.size() == 0;
-    p.asked = false;
+    const bool quiet = !p.window.present(screen) && !p.gamepads.held() && p.early.size() == 0;
     PassPacer::Wait wait = p.pacer.next(Clock::now(), quiet);
     if (wait.kind == PassPacer::Wait::Kind::idle) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.until - Clock::now());
@@ -332,22 +329,22 @@ void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
 }
 
 double SdlHost::steady_seconds() {
-    parts_->asked = true;
+    parts_->pacer.asked();
     return parts_->clock.seconds();
 }
 
 double SdlHost::time_of_day() {
-    parts_->asked = true;
+    parts_->pacer.asked();
     return parts_->clock.time_of_day();
 }
 
 void SdlHost::queue_tone(double hz, double seconds) {
-    parts_->asked = true;
+    parts_->pacer.asked();
     parts_->audio.queue(hz, seconds);
 }
 
 void SdlHost::stop_sound() {
-    parts_->asked = true;
+    parts_->pacer.asked();
     parts_->audio.stop();
 }
 

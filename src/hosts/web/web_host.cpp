@@ -239,10 +239,7 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     ++passes_;
-    const bool held = std::any_of(held_since_.begin(), held_since_.end(),
-                                  [](std::uint64_t since) { return since != 0; });
-    const bool quiet = !present(screen) && !asked_ && !held && typed_.size() == 0;
-    asked_ = false;
+    const bool quiet = !present(screen) && !repeat_.held() && typed_.size() == 0;
     PassPacer::Wait wait = pacer_.next(page_now(), quiet);
     if (wait.kind == PassPacer::Wait::Kind::idle) {
         rr_page_sleep(std::chrono::duration<double, std::milli>(wait.until - page_now()).count());
@@ -351,23 +348,23 @@ bool WebHost::still() {
 }
 
 double WebHost::steady_seconds() {
-    asked_ = true;
+    pacer_.asked();
     return clock_.seconds();
 }
 
 double WebHost::time_of_day() {
-    asked_ = true;
+    pacer_.asked();
     return clock_.time_of_day();
 }
 
 void WebHost::queue_tone(double hz, double seconds) {
-    asked_ = true;
+    pacer_.asked();
     rr_page_tone(hz > 0 ? ToneSynth::quantised(hz) : 0, seconds, ToneSynth::peak,
                  ToneSynth::ramp_seconds);
 }
 
 void WebHost::stop_sound() {
-    asked_ = true;
+    pacer_.asked();
     rr_page_stop_sound(ToneSynth::ramp_seconds);
 }
 

@@ -71,7 +71,6 @@ class WebHost : public Host {
     std::array<std::uint64_t, 8> held_since_{};
     std::uint64_t presses_ = 0;
     KeyBuffer typed_;
-    bool asked_ = false; // for a tone, silence or the time since the last pass
     std::uint32_t passes_ = 0;
     bool shown_ = false;
     int still_frames_ = 0;
