@@ -222,9 +222,10 @@ export function startPilot(page) {
     send('Enter');
     let ups = 21; // speed 3 to 10, three presses a step
     let decided = 0, moved = 0, movedFrom = -1;
-    // Only the rows it reads are kept: the field's and the car's, and every 59th for bricks.
-    const rows = [470, 330];
-    for (let row = 60; row < 299; row += 59) rows.push(row);
+    // Only the rows it reads are kept: every 59th below the dashboard for bricks (65 rows
+    // tall, so none slips between), the field's and the car's.
+    const brickRows = [60, 119, 178, 237, 296];
+    const rows = [...brickRows, 470, 330];
     window.__pilot = (image, y) => {
       for (const row of rows)
         if (row >= y && row < y + image.height)
@@ -237,8 +238,8 @@ export function startPilot(page) {
       for (let x = 0; x < 640; ++x) if (colour(x, 330) === 0xaa0000) (left = Math.min(left, x)), (right = x); // its red
       if (right < 0) return; // not in the race
       const lane = Math.floor((left + right) / 2 / 64);
-      const blocked = (l) => { // below the dashboard, every 59 rows: no brick (65) slips between
-        for (const row of rows.slice(2)) if (colour(64 * l + 32, row) !== field) return true;
+      const blocked = (l) => {
+        for (const row of brickRows) if (colour(64 * l + 32, row) !== field) return true;
         return false;
       };
       let target = lane;
