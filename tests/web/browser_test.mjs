@@ -158,6 +158,37 @@ function carLane(rgba) {
   for (let lane = 0; lane < 10; ++lane) if (pixel(rgba, lane * 64 + 32, 321).join() === '170,0,0') return lane;
   return -1;
 }
+// Steers the car into a lane no brick of the falling row reaches, its column clear from the
+// dashboard down to the car, and says which. At the start speed about two rows in five have a
+// brick in the car's lane, and five hits lose the race: the pauses below run where none comes.
+async function steerClear(page) {
+  for (let tries = 0; tries < 20; ++tries) {
+    const rgba = await canvasPixels(page);
+    const lane = carLane(rgba);
+    const field = pixel(rgba, 8, 470).join();
+    const open = (l, top) => {
+      for (let y = top; y < 300; ++y) if (pixel(rgba, 64 * l + 32, y).join() !== field) return false;
+      return true;
+    };
+    if (lane >= 0 && open(lane, 51)) return lane;
+    // The nearest clear lane whose way there has no brick at the car's top edge.
+    let target = -1;
+    for (let d = 1; lane >= 0 && d < 10 && target < 0; ++d)
+      for (const l of [lane - d, lane + d]) {
+        const step = Math.sign(l - lane);
+        let way = l >= 0 && l < 10 && open(l, 51);
+        for (let k = lane + step; way && k !== l; k += step) way = open(k, 299);
+        if (way && target < 0) target = l;
+      }
+    if (target < 0) {
+      await sleep(100);
+      continue;
+    }
+    await press(page, target < lane ? 'ArrowLeft' : 'ArrowRight', Math.abs(target - lane));
+    await waitFor(async () => carLane(await canvasPixels(page)) === target, 1000);
+  }
+  return -1;
+}
 function speedShown(rgba) {
   let speed = 0;
   while (speed < 10 && pixel(rgba, 74 + 10 * speed + 5, 22).join() === '0,0,170') ++speed;
@@ -398,7 +429,7 @@ async function playOnTheDesktop(title, instructions, glyphs) {
       } },
   ];
   for (const c of pauses) {
-    const lane = carLane(await canvasPixels(page));
+    const lane = await steerClear(page);
     await c.pause();
     await sleep(200);
     const before = await clockReading(page, glyphs);
