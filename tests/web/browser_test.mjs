@@ -597,29 +597,30 @@ async function playByTouch() {
   const audio = await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran);
   check(started && pixel(picture, 5, 5).join() === '170,170,170' && audio, `a tap on Enter starts a race, and the sound (${audio})`);
   const lane = carLane(picture);
-  // Up held: one press, then the repeat of a held key; Left tapped twice meanwhile.
+  // Up held: one press, then the repeat of a held key (16 presses, speed 8); Left tapped
+  // twice meanwhile; then Pause, and the picture read while the race stands still. Five hits would lose the race,
+  // and they take over three seconds of it (the first at the start speed, each later one
+  // after the tone of the one before): it runs about two seconds up to this pause.
   await down('Up', 1);
-  await sleep(700);
+  await sleep(1000);
   await tap('Left', 2);
   await tap('Left', 2);
-  await sleep(1200);
   await up(1);
-  await sleep(200);
+  await tap('Pause');
+  await sleep(300);
+  const paused = (await shown(page)).paused;
   picture = await canvasPixels(page);
   const speed = speedShown(picture);
   const steered = carLane(picture);
   check(lane >= 2 && steered === lane - 2 && speed >= 6,
     `Up held while Left is tapped twice: the car from lane ${lane} to ${steered}, the speed from 3 to ${speed}`);
-  await shot(page, 'touch-race');
 
-  await tap('Pause');
-  await sleep(300);
-  const paused = (await shown(page)).paused;
   await tap('Right');
   await sleep(300);
   const after = await shown(page);
   const laneAfter = carLane(await canvasPixels(page));
   check(paused && !after.paused && laneAfter === steered, `a tap on Pause pauses; a tap on Right goes on and stays out of the race`);
+  await shot(page, 'touch-race');
 
   const hit = await waitFor(() => page.evaluate(() => __probe.tones.length > 0), 20000);
   check(hit && log.errors.length === 0, `the car waits in its lane to a hit (${log.errors})`);
