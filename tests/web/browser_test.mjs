@@ -172,15 +172,14 @@ async function steerClear(page) {
     };
     if (lane >= 0 && open(lane, 51)) return lane;
     // The nearest clear lane whose way there has no brick at the car's top edge.
-    let target = -1;
-    for (let d = 1; lane >= 0 && d < 10 && target < 0; ++d)
-      for (const l of [lane - d, lane + d]) {
-        const step = Math.sign(l - lane);
-        let way = l >= 0 && l < 10 && open(l, 51);
-        for (let k = lane + step; way && k !== l; k += step) way = open(k, 299);
-        if (way && target < 0) target = l;
-      }
-    if (target < 0) {
+    const reachable = (l) => {
+      if (l < 0 || l > 9 || !open(l, 51)) return false;
+      for (let k = lane + Math.sign(l - lane); k !== l; k += Math.sign(l - lane)) if (!open(k, 299)) return false;
+      return true;
+    };
+    const nearest = [1, 2, 3, 4, 5, 6, 7, 8, 9].flatMap((d) => [lane - d, lane + d]);
+    const target = lane < 0 ? undefined : nearest.find(reachable);
+    if (target === undefined) {
       await sleep(100);
       continue;
     }
@@ -598,9 +597,10 @@ async function playByTouch() {
   check(started && pixel(picture, 5, 5).join() === '170,170,170' && audio, `a tap on Enter starts a race, and the sound (${audio})`);
   const lane = carLane(picture);
   // Up held: one press, then the repeat of a held key (16 presses, speed 8); Left tapped
-  // twice meanwhile; then Pause, and the picture read while the race stands still. Five hits would lose the race,
-  // and they take over three seconds of it (the first at the start speed, each later one
-  // after the tone of the one before): it runs about two seconds up to this pause.
+  // twice meanwhile; then Pause, and the picture read while the race stands still. Five hits
+  // would lose the race, and they take over three seconds of it (the first at the start
+  // speed, each later one after the tone of the one before): it runs about two seconds up to
+  // this pause.
   await down('Up', 1);
   await sleep(1000);
   await tap('Left', 2);
