@@ -342,6 +342,8 @@ bool WebHost::present(const Screen& screen) {
     return true;
 }
 
+// A present that sent nothing, and so gives false; after awake_frames of them the screen may
+// sleep.
 bool WebHost::still() {
     if (++still_frames_ == awake_frames) rr_page_keep_awake(0);
     return false;
