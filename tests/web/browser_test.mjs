@@ -451,9 +451,14 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   }
 
   // Full speed, then the car waits in its lane: five hits of a 100 Hz tone lose the race.
+  // The presses start from a clear lane and are all taken (the bar at 10) before the race
+  // can end: one left in the keyboard buffer would reach the menu after the lose screen, and
+  // an Up there takes the highlight off PLAY.
+  await steerClear(page);
   await press(page, 'ArrowUp', 21);
+  const full = await waitFor(async () => speedShown(await canvasPixels(page)) === 10, 3000);
   const lost = await waitFor(async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0', 30000);
-  check(lost, 'five bricks hit the car: the lose screen');
+  check(full && lost, `full speed (${full}), then five bricks hit the car: the lose screen`);
   await shot(page, 'lost');
   const tones = await page.evaluate(() => __probe.tones);
   const tone = tones[0] || { ramps: [] };
