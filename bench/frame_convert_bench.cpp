@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench_game.hpp"
-#include "hosts/common/frame_convert.hpp"
+#include "hosts/picture/frame_convert.hpp"
 #include "screens/screens.hpp"
 
 namespace rr::bench {

@@ -26,8 +26,9 @@ add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS O_CLOEXEC=_O_NOINHERIT)
 # The C and C++ runtimes linked in, and the game a program of the windowed subsystem, so that
 # no console opens beside it; --help and --version find their console by themselves.
 add_link_options(-static -static-libgcc -static-libstdc++)
-foreach(dir src/machine src/game src/race src/screens src/records src/replays src/hosts/common
-            src/hosts/headless src/hosts/sdl src/desktop tests/support)
+foreach(dir src/machine src/game src/race src/screens src/records src/replays src/settings
+            src/hosts/input src/hosts/picture src/hosts/sound src/hosts/pacing src/hosts/headless
+            src/hosts/sdl src/desktop tests/support)
     add_subdirectory(${dir})
 endforeach()
 set_target_properties(roadrumbler PROPERTIES WIN32_EXECUTABLE ON)

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "hosts/common/frame_convert.hpp"
+#include "hosts/picture/frame_convert.hpp"
 
 namespace rr {
 namespace {

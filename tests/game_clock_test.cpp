@@ -5,7 +5,7 @@
 #include <ctime>
 #include <functional>
 
-#include "hosts/common/game_clock.hpp"
+#include "hosts/pacing/game_clock.hpp"
 #include "race/race_clock.hpp"
 #include "race_support.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "hosts/common/pad_repeat.hpp"
-#include "hosts/common/pass_pacer.hpp"
+#include "hosts/input/pad_repeat.hpp"
+#include "hosts/pacing/pass_pacer.hpp"
 
 namespace rr {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/pause_policy.hpp"
+#include "hosts/input/pause_policy.hpp"
 
 namespace rr {
 namespace {

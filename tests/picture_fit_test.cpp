@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "hosts/common/picture_fit.hpp"
-#include "hosts/common/picture_scaler.hpp"
+#include "hosts/picture/picture_fit.hpp"
+#include "hosts/picture/picture_scaler.hpp"
 
 namespace rr {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/notice_label.hpp"
-#include "hosts/common/picture_scaler.hpp"
+#include "hosts/picture/notice_label.hpp"
+#include "hosts/picture/picture_scaler.hpp"
 #include "hosts/sdl/window.hpp"
 
 namespace rr {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hosts/common/settings.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "hosts/common/tone_synth.hpp"
+#include "hosts/sound/tone_synth.hpp"
 
 namespace rr {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/common/window_size.hpp"
+#include "hosts/picture/window_size.hpp"
 
 namespace rr {
 namespace {

@@ -1,8 +1,8 @@
 #include "car_icon.hpp"
 
 #include "game/game.hpp"
-#include "hosts/common/frame_convert.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "hosts/picture/frame_convert.hpp"
 #include "machine/machine.hpp"
 #include "race/race.hpp"
 

@@ -18,11 +18,15 @@ declare -A allowed=(
     [race]="machine game race"
     [screens]="machine game race screens"
     [records]="machine game records"
-    [replays]="machine game race screens hosts/common replays"
-    [hosts/common]="machine hosts/common"
+    [replays]="machine game race screens replays"
+    [settings]="settings"
+    [hosts/input]="machine hosts/input"
+    [hosts/picture]="machine settings hosts/picture"
+    [hosts/sound]="machine hosts/sound"
+    [hosts/pacing]="machine hosts/pacing"
     [hosts/headless]="machine hosts/headless"
-    [hosts/sdl]="machine hosts/common hosts/sdl"
-    [hosts/web]="machine hosts/common hosts/web"
+    [hosts/sdl]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/sdl"
+    [hosts/web]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/web"
 )
 
 # The names of the project's own headers: those of the source folder and of the folders

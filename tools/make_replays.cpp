@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "headless_game.hpp"
-#include "hosts/common/replay_file.hpp"
 #include "recorded_game.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 
 namespace {
 

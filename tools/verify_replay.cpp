@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/replay_file.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 
 namespace {
 

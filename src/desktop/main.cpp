@@ -19,13 +19,13 @@
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
 #include "game/game.hpp"
-#include "hosts/common/recording_host.hpp"
-#include "hosts/common/replay_file.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
 #include "replays/race_recorder.hpp"
+#include "replays/recording_host.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 #include "screens/flow.hpp"
 
 #ifndef _WIN32

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "desktop/folders.hpp"
-#include "hosts/common/host_keys.hpp"
+#include "hosts/input/host_keys.hpp"
 
 namespace rr {
 

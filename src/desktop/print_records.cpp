@@ -5,9 +5,9 @@
 
 #include "desktop/records_file.hpp"
 #include "desktop/replay_files.hpp"
-#include "hosts/common/replay_file.hpp"
 #include "records/records_table.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 

@@ -1,8 +1,8 @@
 #include "desktop/replay_commands.hpp"
 
 #include "desktop/replay_files.hpp"
-#include "hosts/common/replay_file.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 

@@ -16,7 +16,7 @@
 #endif
 
 #include "desktop/records_file.hpp"
-#include "hosts/common/replay_file.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 

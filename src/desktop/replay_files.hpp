@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/common/replay.hpp"
+#include "replays/replay.hpp"
 
 namespace rr {
 

@@ -1,6 +1,6 @@
 #include "desktop/screen_image.hpp"
 
-#include "hosts/common/frame_convert.hpp"
+#include "hosts/picture/frame_convert.hpp"
 
 namespace rr {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/settings.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "hosts/common/replay_file.hpp"
-#include "hosts/common/state_hash.hpp"
+#include "replays/replay_file.hpp"
+#include "replays/state_hash.hpp"
 
 namespace rr {
 

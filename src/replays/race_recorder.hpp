@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "game/game.hpp"
-#include "hosts/common/recording_host.hpp"
-#include "hosts/common/replay.hpp"
+#include "replays/recording_host.hpp"
+#include "replays/replay.hpp"
 
 namespace rr {
 

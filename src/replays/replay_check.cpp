@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "hosts/common/playback_host.hpp"
 #include "machine/machine.hpp"
 #include "replays/game_state.hpp"
+#include "replays/playback_host.hpp"
 #include "screens/flow.hpp"
 
 namespace rr {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/common/replay.hpp"
 #include "machine/host.hpp"
+#include "replays/replay.hpp"
 
 namespace rr {
 

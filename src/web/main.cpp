@@ -2,11 +2,11 @@
 #include <exception>
 
 #include "game/game.hpp"
-#include "hosts/common/recording_host.hpp"
 #include "hosts/web/web_host.hpp"
 #include "machine/illegal.hpp"
 #include "machine/machine.hpp"
 #include "replays/race_recorder.hpp"
+#include "replays/recording_host.hpp"
 #include "screens/flow.hpp"
 #include "web/page_records.hpp"
 #include "web/page_replays.hpp"

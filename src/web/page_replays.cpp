@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/common/replay_file.hpp"
 #include "records/records_table.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 #include "web/page_records.hpp"
 
 // The page's side, in page_replays.js.

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
-#include "hosts/common/replay_file.hpp"
 #include "replays/replay_check.hpp"
+#include "replays/replay_file.hpp"
 
 // libFuzzer's entry for the replay reader: any bytes are a replay or a ReplayError, never a
 // crash or a hang. What reads as a replay is run again too, when it is short enough for the

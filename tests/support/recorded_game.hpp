@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "hosts/common/recording_host.hpp"
-#include "hosts/common/replay.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 #include "replays/race_recorder.hpp"
+#include "replays/recording_host.hpp"
+#include "replays/replay.hpp"
 
 namespace rr {
 

@@ -40,14 +40,14 @@ expect 1 machine/clock.cpp '#include"game/game.hpp"'
 expect 1 machine/clock.cpp '#include "../race/race.hpp"'
 expect 1 game/game.cpp '#include "race.hpp"'
 expect 1 race/race.cpp '#include "headless_game.hpp"'
-expect 1 hosts/common/frame_clock.cpp '#include <hosts/sdl/keymap.hpp>'
+expect 1 hosts/pacing/frame_clock.cpp '#include <hosts/sdl/keymap.hpp>'
 expect 1 machine/clock.cpp '#include <SDL.h>'
 expect 1 race/race.cpp ' #include <emscripten.h>'
 # What the layers may include passes in every form too.
 expect 0 race/race.cpp '#include <vector>'
 expect 0 race/race.cpp '#include "race.hpp"'
 expect 0 race/race.cpp '  #include <machine/screen.hpp>'
-expect 0 hosts/sdl/keymap.cpp '#include "../common/frame_clock.hpp"'
+expect 0 hosts/sdl/keymap.cpp '#include "../pacing/frame_clock.hpp"'
 
 ((failed)) || echo PASS
 exit "$failed"

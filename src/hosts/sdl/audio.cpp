@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hosts/common/settings.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "hosts/common/tone_synth.hpp"
+#include "hosts/sound/tone_synth.hpp"
 
 namespace rr {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "hosts/common/pad_repeat.hpp"
+#include "hosts/input/pad_repeat.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/common/settings.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 

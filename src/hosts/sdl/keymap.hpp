@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/pause_policy.hpp"
+#include "hosts/input/pause_policy.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {

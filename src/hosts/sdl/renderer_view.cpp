@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/common/frame_convert.hpp"
-#include "hosts/common/notice_label.hpp"
-#include "hosts/common/picture_fit.hpp"
+#include "hosts/picture/frame_convert.hpp"
+#include "hosts/picture/notice_label.hpp"
+#include "hosts/picture/picture_fit.hpp"
 
 namespace rr {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "hosts/common/game_clock.hpp"
-#include "hosts/common/pass_pacer.hpp"
-#include "hosts/common/pause_policy.hpp"
+#include "hosts/input/pause_policy.hpp"
+#include "hosts/pacing/game_clock.hpp"
+#include "hosts/pacing/pass_pacer.hpp"
 #include "hosts/sdl/audio.hpp"
 #include "hosts/sdl/gamepad.hpp"
 #include "hosts/sdl/keymap.hpp"

@@ -1,7 +1,7 @@
 #include "hosts/sdl/surface_view.hpp"
 
-#include "hosts/common/notice_label.hpp"
-#include "hosts/common/picture_fit.hpp"
+#include "hosts/picture/notice_label.hpp"
+#include "hosts/picture/picture_fit.hpp"
 
 namespace rr {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "hosts/common/picture_scaler.hpp"
+#include "hosts/picture/picture_scaler.hpp"
 #include "hosts/sdl/picture_view.hpp"
 
 namespace rr {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "hosts/common/window_size.hpp"
+#include "hosts/picture/window_size.hpp"
 
 namespace rr {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/window_size.hpp"
+#include "hosts/picture/window_size.hpp"
 #include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
 #include "machine/screen.hpp"

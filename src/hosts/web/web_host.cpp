@@ -10,8 +10,8 @@
 #include <tuple>
 #include <utility>
 
-#include "hosts/common/frame_convert.hpp"
-#include "hosts/common/tone_synth.hpp"
+#include "hosts/picture/frame_convert.hpp"
+#include "hosts/sound/tone_synth.hpp"
 
 // The page's side, in web_page.js.
 extern "C" {

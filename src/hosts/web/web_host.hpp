@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/common/game_clock.hpp"
-#include "hosts/common/pad_repeat.hpp"
-#include "hosts/common/pass_pacer.hpp"
-#include "hosts/common/pause_policy.hpp"
-#include "hosts/common/picture_fit.hpp"
+#include "hosts/input/pad_repeat.hpp"
+#include "hosts/input/pause_policy.hpp"
+#include "hosts/pacing/game_clock.hpp"
+#include "hosts/pacing/pass_pacer.hpp"
+#include "hosts/picture/picture_fit.hpp"
 #include "hosts/web/web_keymap.hpp"
 #include "machine/host.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "hosts/common/pause_policy.hpp"
+#include "hosts/input/pause_policy.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/picture/frame_convert.hpp"
+#include "hosts/picture/picture_fit.hpp"
+#include "machine/screen.hpp"
+
+namespace rr {
+
+// Draws the picture into 32-bit pixels of the output's size in software, as fit_picture
+// places it: the same picture that enlarging by the whole factor and then filtering down
+// to the box gives, in one pass, from weights worked out once for the output's size.
+class PictureScaler {
+  public:
+    PictureScaler(int out_w, int out_h, bool integer_scale);
+
+    int out_w() const { return out_w_; }
+    int out_h() const { return out_h_; }
+    const PictureFit& fit() const { return fit_; }
+
+    struct Rows {
+        int first, end; // output rows first..end-1
+    };
+    // Draws the output rows that the screen's rows first..last (inclusive) reach into `out`,
+    // whose rows start `pitch` pixels apart; the margins are left alone. Gives the output
+    // rows drawn.
+    Rows draw(const std::uint8_t* attributes, const std::array<std::uint32_t, 16>& argb,
+              std::uint32_t* out, int pitch, int first, int last);
+
+  private:
+    // An output pixel: the source pixel `index`, mixed with the next one by weight/256.
+    struct Tap {
+        int index;
+        std::uint32_t weight;
+    };
+    static std::vector<Tap> taps(int out, int in, int factor);
+    const std::uint32_t* across(const std::uint8_t* attributes,
+                                const std::array<std::uint32_t, 16>& argb, int y);
+
+    int out_w_, out_h_;
+    PictureFit fit_;
+    std::vector<Tap> columns_, rows_;
+    bool sharp_columns_ = false; // every column one source pixel: a whole factor across
+    // A screen row in 32-bit pixels, its last one twice so a column's neighbour is always there.
+    std::array<std::uint32_t, screen_width + 1> line_{};
+    // Across, with neighbours to mix: each column's pixel, its neighbour, and its weight
+    // once a channel.
+    std::vector<std::uint32_t> left_, right_;
+    std::vector<std::uint16_t> column_takes_;
+    // The last two screen rows scaled across, with the screen row each holds.
+    std::array<std::vector<std::uint32_t>, 2> cache_;
+    std::array<int, 2> cached_{-1, -1};
+    int oldest_ = 0;
+};
+
+} // namespace rr
