@@ -16,6 +16,8 @@ TEST(SettingsTable, WhatTheFileWritesReadsBackForEverySetting) {
     changed.mute = true;
     changed.autopause = false;
     changed.window = WindowPlace{"HDMI-1 (left)", -8, 30, 1404, 1053};
+    changed.board = "https://board.example/rr/";
+    changed.name = "Ann O'Neil-2_b.";
     for (const Settings& s : {Settings{}, changed})
         for (const SettingRow& row : settings_table) {
             EXPECT_EQ(find_setting(row.key), &row);
@@ -53,6 +55,25 @@ TEST(SettingsTable, ValuesAreTakenAsAPlayerWritesThemOrSayWhyNot) {
         {"window", "0x600 at 10,20 on DP-1", "is not WIDTHxHEIGHT at X,Y on DISPLAY", ""},
         {"window", "800x600 at 10 on DP-1", "is not WIDTHxHEIGHT at X,Y on DISPLAY", ""},
         {"window", "800x600 at 10,20 on ", "is not WIDTHxHEIGHT at X,Y on DISPLAY", ""},
+        {"board", "http://127.0.0.1:8080", "", "http://127.0.0.1:8080"},
+        {"board", "https://board.example/rr/", "", "https://board.example/rr/"},
+        {"board", "", "", ""}, // none: nothing is sent
+        {"board", "board.example", "is not an http:// or https:// address", ""},
+        {"board", "ftp://board.example", "is not an http:// or https:// address", ""},
+        {"board", "http://", "is not an http:// or https:// address", ""},
+        {"board", "http:///path", "is not an http:// or https:// address", ""},
+        {"board", "http://a b", "is not an http:// or https:// address", ""},
+        {"board", "http://a\r\nHost: b", "is not an http:// or https:// address", ""},
+        {"board", "http://ann:secret@board.example", "is not an http:// or https:// address", ""},
+        {"name", "Ann O'Neil", "", "Ann O'Neil"},
+        {"name", "x", "", "x"},
+        {"name", "12345678901234567890", "", "12345678901234567890"},
+        {"name", "123456789012345678901", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
+        {"name", "", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
+        {"name", "<b>Ann</b>", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
+        {"name", "Ann;--", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
+        {"name", "Zo\xc3\xab", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
+        {"name", "a\tb", "is not 1 to 20 letters, digits, spaces and -_.'", ""},
     };
     for (const auto& c : cases) {
         const SettingRow& row = *find_setting(c.key);

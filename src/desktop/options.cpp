@@ -98,6 +98,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                                               ->type_name("N")
                                               ->check(value_of(row));
                               },
+                              [&](const TextSetting& s) {
+                                  by.on = app.add_option(std::string(s.option.name), by.value,
+                                                         std::string(s.option.help) + " (" +
+                                                             value_range(row) + ")")
+                                              ->type_name(std::string(s.value_name))
+                                              ->check(value_of(row));
+                              },
                               [](const PlaceSetting&) {}},
                    row.kind);
     }

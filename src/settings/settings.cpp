@@ -8,7 +8,7 @@ namespace rr {
 // One row a setting: its name in the file and what the file's comment says of it; its type,
 // with its default, its range and its options; and whether the player's changes while
 // playing are written back.
-constinit const std::array<SettingRow, 7> settings_table = {{
+constinit const std::array<SettingRow, 9> settings_table = {{
     {"fullscreen", "fullscreen, or a window",
      FlagSetting{&Settings::fullscreen,
                  false,
@@ -40,6 +40,20 @@ constinit const std::array<SettingRow, 7> settings_table = {{
     {"autopause", "pause while the window has no focus or is minimised",
      FlagSetting{
          &Settings::autopause, true, {}, {"--no-autopause", "Play on when the window loses focus"}},
+     false},
+    {"board", "the records board the races won are sent to; empty: none",
+     TextSetting{&Settings::board,
+                 board_address,
+                 "an http:// or https:// address",
+                 {"--board-url", "The records board to send the races won to"},
+                 "URL"},
+     false},
+    {"name", "the player's name on the board",
+     TextSetting{&Settings::name,
+                 board_name,
+                 "1 to 20 letters, digits, spaces and -_.'",
+                 {"--name", "The player's name on the board"},
+                 "NAME"},
      false},
     {"window", "where the window was when the game last ended", PlaceSetting{&Settings::window},
      true},
@@ -111,10 +125,35 @@ std::optional<WindowPlace> read_place(std::string_view text) {
 
 } // namespace
 
+bool board_address(std::string_view text) {
+    if (text.empty()) return true;
+    const std::string_view scheme = text.starts_with("https://") ? "https://" : "http://";
+    if (!text.starts_with(scheme) || text.size() == scheme.size() || text.size() > 200)
+        return false;
+    const char after = text[scheme.size()];
+    if (after == '/' || after == '?' || after == '#') return false;
+    const std::string_view authority =
+        text.substr(scheme.size()).substr(0, text.substr(scheme.size()).find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f;
+    });
+}
+
+bool board_name(std::string_view text) {
+    if (text.empty() || text.size() > 20) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(" -_.'").find(c) != std::string_view::npos;
+    });
+}
+
 Settings::Settings() {
     for (const SettingRow& row : settings_table)
         std::visit(Overloaded{[this](const FlagSetting& s) { this->*s.field = s.fallback; },
                               [this](const WholeSetting& s) { this->*s.field = s.fallback; },
+                              [this](const TextSetting& s) { (this->*s.field).clear(); },
                               [this](const PlaceSetting& s) { (this->*s.field).reset(); }},
                    row.kind);
 }
@@ -132,6 +171,7 @@ std::string value_range(const SettingRow& row) {
                                      return std::to_string(s.lowest) + ".." +
                                             std::to_string(s.highest);
                                  },
+                                 [](const TextSetting& s) { return std::string(s.range); },
                                  [](const PlaceSetting&) -> std::string {
                                      return "WIDTHxHEIGHT at X,Y on DISPLAY";
                                  }},
@@ -144,6 +184,7 @@ std::string value_text(const SettingRow& row, const Settings& settings) {
                        return settings.*s.field ? "true" : "false";
                    },
                    [&](const WholeSetting& s) { return std::to_string(settings.*s.field); },
+                   [&](const TextSetting& s) { return settings.*s.field; },
                    [&](const PlaceSetting& s) -> std::string {
                        const auto& place = settings.*s.field;
                        if (!place) return "";
@@ -169,6 +210,11 @@ std::string read_value(const SettingRow& row, std::string_view text, Settings& s
                                      if (*value < s.lowest || *value > s.highest)
                                          return "is out of range " + value_range(row);
                                      settings.*s.field = *value;
+                                     return "";
+                                 },
+                                 [&](const TextSetting& s) -> std::string {
+                                     if (!s.valid(text)) return "is not " + value_range(row);
+                                     settings.*s.field = std::string(text);
                                      return "";
                                  },
                                  [&](const PlaceSetting& s) -> std::string {

@@ -30,6 +30,8 @@ struct Settings {
     bool mute;
     bool autopause; // pause while the window has no focus or is minimised
     std::optional<WindowPlace> window;
+    std::string board; // the records board's address, http:// or https://; empty: none
+    std::string name;  // the player's name on the board; empty: none
 
     bool operator==(const Settings&) const = default;
 };
@@ -60,6 +62,15 @@ struct WholeSetting {
     OptionText option;
 };
 
+// A line of text that `valid` takes, empty by default. `range` is what it may be, in words.
+struct TextSetting {
+    std::string Settings::*field;
+    bool (*valid)(std::string_view text);
+    std::string_view range;
+    OptionText option;
+    std::string_view value_name; // what --help calls the option's value: "URL"
+};
+
 // The window's size and place on its display; kept by the game, never given as an option.
 struct PlaceSetting {
     std::optional<WindowPlace> Settings::*field;
@@ -68,14 +79,21 @@ struct PlaceSetting {
 struct SettingRow {
     std::string_view key;  // its name in the settings file
     std::string_view what; // what the settings file's comment says of it
-    std::variant<FlagSetting, WholeSetting, PlaceSetting> kind;
+    std::variant<FlagSetting, WholeSetting, TextSetting, PlaceSetting> kind;
     // What the player changes while playing is written back to the file; the others are
     // only ever read from it, or given for one run by the command line.
     bool remembered;
 };
 
 // Every setting, once, in the order of the file and of --help.
-extern const std::array<SettingRow, 7> settings_table;
+extern const std::array<SettingRow, 9> settings_table;
+
+// An address a board can be reached at: http:// or https://, a host, and nothing that
+// could end the line or the request (no blanks, no control characters), nor a user's
+// password before the host; or empty, for none.
+bool board_address(std::string_view text);
+// A name the board takes: 1 to 20 letters, digits, spaces and -_.'
+bool board_name(std::string_view text);
 
 // The row of a name in the file, in capitals or not, or null.
 const SettingRow* find_setting(std::string_view key);

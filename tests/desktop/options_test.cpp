@@ -69,7 +69,7 @@ TEST(Options, HelpAndVersionPrintOnStandardOutputAndSucceed) {
         for (const char* option :
              {"--help", "--version", "--records", "--replay FILE", "--verify FILE", "--fullscreen",
               "--window", "--scale N", "(0..12)", "--integer-scale", "--volume N", "(0..100)",
-              "--mute", "--no-autopause", "roadrumbler.ini"})
+              "--mute", "--no-autopause", "--board-url URL", "--name NAME", "roadrumbler.ini"})
             EXPECT_NE(line.out.find(option), std::string::npos) << help << " lists " << option;
     }
 }
@@ -98,9 +98,19 @@ TEST(Options, ReplayAndVerifyNameTheirFileAndGoAloneOrWithOneAnother) {
         EXPECT_EQ(line.action, c.action) << c.args[0];
         EXPECT_EQ(line.replay, c.file) << c.args[0];
     }
-    for (const Args& args : {Args{"--replay"}, Args{"--verify", "a", "--replay", "b"},
-                             Args{"--records", "--verify", "a"}})
+    for (const Args& args :
+         {Args{"--replay"}, Args{"--verify", "a", "--replay", "b"},
+          Args{"--records", "--verify", "a"}, Args{"--board", "--submit", "a"}, Args{"--submit"}})
         EXPECT_EQ(parse_command_line(args).status, 2) << args[0];
+}
+
+TEST(Options, TheBoardAndTheNameAreThisRunsSettings) {
+    const CommandLine line =
+        parse_command_line({"--board-url", "https://board.example:8443/", "--name", "Ann O'Neil"});
+    EXPECT_EQ(line.action, CommandLine::Action::play);
+    EXPECT_EQ(line.settings.board, "https://board.example:8443/");
+    EXPECT_EQ(line.settings.name, "Ann O'Neil");
+    EXPECT_EQ(line.given, (std::vector<std::string_view>{"board", "name"}));
 }
 
 TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {
@@ -124,6 +134,10 @@ TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {
          "roadrumbler: --volume: At Most 1 required but received 2"},
         {{"--mute=no"}, "roadrumbler: mute was given a disallowed flag override"},
         {{"--fullscreen", "--window"}, "roadrumbler: --fullscreen and --window: choose one"},
+        {{"--board-url", "ftp://board.example"},
+         "roadrumbler: --board-url: 'ftp://board.example' is not an http:// or https:// address"},
+        {{"--name", "<b>"},
+         "roadrumbler: --name: '<b>' is not 1 to 20 letters, digits, spaces and -_.'"},
     };
     const std::string usage = parse_command_line({"--help"}).out;
     for (const Case& c : cases) {
