@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/input/pause_policy.hpp"
 #include "hosts/pacing/game_clock.hpp"
@@ -89,7 +91,8 @@ constexpr std::chrono::seconds notice_shown_for{5};
 
 struct SdlHost::Parts {
     explicit Parts(const HostOptions& o)
-        : options(o), window(o), policy({o.autopause, true}), stop_event(SDL_RegisterEvents(1)) {
+        : options(o), window(o), policy({o.autopause, true}), stop_event(SDL_RegisterEvents(1)),
+          notice_event(SDL_RegisterEvents(1)) {
         audio.set_volume(options.volume, options.mute);
     }
 
@@ -106,6 +109,9 @@ struct SdlHost::Parts {
     GameClock clock;
     PausePolicy policy;
     Uint32 stop_event;
+    Uint32 notice_event; // wakes the game's thread for the notices of other threads
+    std::mutex notices_lock;
+    std::vector<std::string> notices; // told by other threads, for the next frame
     bool stop_due = false;
     const Screen* screen = nullptr; // the frame's screen, while next_frame runs
     KeyBuffer early;                // the keys of the event that ended an idle sleep
@@ -120,6 +126,7 @@ struct SdlHost::Parts {
     void changed();
     void upkeep(Clock::time_point now);
     void hold(KeyBuffer& keys);
+    void show_notice(std::string_view text);
 };
 
 SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
@@ -199,6 +206,15 @@ void SdlHost::Parts::handle(const SDL_Event& event, KeyBuffer& keys, Clock::time
         return;
     default:
         break;
+    }
+    if (event.type == notice_event) {
+        std::vector<std::string> told;
+        {
+            const std::lock_guard lock(notices_lock);
+            told.swap(notices);
+        }
+        for (const std::string& text : told) show_notice(text);
+        return;
     }
     const std::optional<PauseEvent> asked = pause_event_of(event, stop_event);
     if (!asked) {
@@ -281,10 +297,24 @@ void SdlHost::on_stop(std::function<void()> stop) {
     parts_->stop = std::move(stop);
 }
 
-void SdlHost::notify(std::string_view text) {
+void SdlHost::Parts::show_notice(std::string_view text) {
     std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
-    parts_->notice_until = Clock::now() + notice_shown_for;
-    parts_->window.show_notice(std::string(text));
+    notice_until = Clock::now() + notice_shown_for;
+    window.show_notice(std::string(text));
+}
+
+void SdlHost::notify(std::string_view text) {
+    parts_->show_notice(text);
+}
+
+void SdlHost::notify_later(std::string text) {
+    {
+        const std::lock_guard lock(parts_->notices_lock);
+        parts_->notices.push_back(std::move(text));
+    }
+    SDL_Event event{};
+    event.type = parts_->notice_event;
+    SDL_PushEvent(&event);
 }
 
 void SdlHost::request_stop() {

@@ -39,6 +39,8 @@ class SdlHost : public Host {
     // Tells the player something on stderr and over the picture, for a few seconds; the
     // game's screen is left as it is.
     void notify(std::string_view text);
+    // From any thread: notify at the next frame, or at once while paused.
+    void notify_later(std::string text);
 
     // From any thread: pause, then stop the process through on_stop.
     void request_stop();
