@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/board_commands.hpp"
+#include "desktop/board_sender.hpp"
 #include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
@@ -34,17 +36,36 @@
 
 namespace {
 
-// Runs the game until EXIT, a window close or a stop signal, each race recorded; gives the
-// exit status. The host outlives the game and closes the window and the sound when this
-// returns.
-int play(rr::SdlHost& host) {
+// With a board and a name set, the sender of the races won; none otherwise.
+std::unique_ptr<rr::BoardSender> board_sender(const rr::Settings& settings, rr::SdlHost& host) {
+    if (settings.board.empty() || settings.name.empty()) return nullptr;
+    if (rr::data_folder().empty()) {
+        host.notify(std::string("the races are not sent to the board: ") + rr::no_records_folder);
+        return nullptr;
+    }
+    auto sender = std::make_unique<rr::BoardSender>(
+        rr::outbox_folder(), rr::BoardClient(settings.board), settings.name,
+        [&host](std::string_view text) { host.notify_later(std::string(text)); });
+    sender->start();
+    return sender;
+}
+
+// Runs the game until EXIT, a window close or a stop signal, each race recorded and each race
+// won sent to the board when one is set; gives the exit status. The host outlives the game
+// and closes the window and the sound when this returns.
+int play(rr::SdlHost& host, const rr::Settings& settings) {
     rr::RecordingHost recording(host);
     rr::Machine machine(recording);
     rr::Game game(machine);
-    rr::RaceRecorder recorder(
-        recording, game, ROADRUMBLER_VERSION,
-        rr::replay_keeper(std::nullopt, std::nullopt,
-                          [&host](std::string_view text) { host.notify(text); }));
+    const std::unique_ptr<rr::BoardSender> sender = board_sender(settings, host);
+    rr::RaceRecorder::Keep keep = rr::replay_keeper(
+        std::nullopt, std::nullopt, [&host](std::string_view text) { host.notify(text); });
+    if (sender)
+        keep = [keep, &sender](const rr::Replay& replay, const std::optional<rr::WonRace>& won) {
+            keep(replay, won);
+            if (won) sender->send(replay);
+        };
+    rr::RaceRecorder recorder(recording, game, ROADRUMBLER_VERSION, std::move(keep));
     game.on_win = [&recorder](const rr::WonRace& race) { recorder.won(race); };
     try {
         host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
@@ -98,6 +119,25 @@ void save_screenshots(rr::SdlHost& host) {
     });
 }
 
+// --submit and --board, with the board and the name of the settings file and the command
+// line; no window.
+int board_command(const rr::CommandLine& line) {
+    const rr::SettingsKeeper settings(rr::config_folder(), line, std::cerr);
+    const rr::Settings& set = settings.options();
+    if (set.board.empty()) {
+        std::cerr << "roadrumbler: no board is set: give --board-url or the board setting\n";
+        return 2;
+    }
+    const rr::BoardClient board(set.board);
+    if (line.action == rr::CommandLine::Action::board)
+        return rr::print_board(board, std::cout, std::cerr);
+    if (set.name.empty()) {
+        std::cerr << "roadrumbler: no name is set: give --name or the name setting\n";
+        return 2;
+    }
+    return rr::submit_replay_file(line.replay, board, set.name, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +150,9 @@ int main(int argc, char** argv) {
     if (line.action == rr::CommandLine::Action::records) return rr::print_records(std::cout);
     if (line.action == rr::CommandLine::Action::verify)
         return rr::verify_replay_file(line.replay, std::cout, std::cerr);
+    if (line.action == rr::CommandLine::Action::submit ||
+        line.action == rr::CommandLine::Action::board)
+        return board_command(line);
     std::optional<rr::Replay> replay;
     if (line.action == rr::CommandLine::Action::replay) {
         try {
@@ -140,7 +183,8 @@ int main(int argc, char** argv) {
     host->on_stop(rr::StopSignals::stop_now);
     signals.watch([&host] { host->request_stop(); }, [&host] { host->request_quit(); });
 #endif
-    const int status = replay ? watch(*host, *replay, line.replay) : play(*host);
+    const int status =
+        replay ? watch(*host, *replay, line.replay) : play(*host, settings.options());
 #ifndef _WIN32
     signals.unwatch();
 #endif

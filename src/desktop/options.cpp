@@ -74,6 +74,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         app.add_option("--verify", verify,
                        "Run a replay file's race again with no window and tell whether it holds")
             ->type_name("FILE");
+    std::string submit;
+    CLI::Option* submit_option =
+        app.add_option("--submit", submit,
+                       "Send a replay file's race to the board and print its verdict")
+            ->type_name("FILE");
+    bool board = false;
+    app.add_flag("--board", board, "Print the ten best times of the board and exit");
 
     // The settings' options. A flag is given or not: "--mute=no" is refused rather than read
     // as not muting.
@@ -131,8 +138,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         return refuse(error.what());
     }
-    if (records + replay_option->count() + verify_option->count() > 1)
-        return refuse("--records, --replay and --verify: choose one");
+    if (records + board + replay_option->count() + verify_option->count() + submit_option->count() >
+        1)
+        return refuse("--records, --board, --replay, --verify and --submit: choose one");
+    if (board) line.action = CommandLine::Action::board;
+    if (submit_option->count() > 0) {
+        line.action = CommandLine::Action::submit;
+        line.replay = submit;
+    }
     if (records) line.action = CommandLine::Action::records;
     if (replay_option->count() > 0) {
         line.action = CommandLine::Action::replay;

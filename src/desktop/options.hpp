@@ -11,8 +11,9 @@ namespace rr {
 // What the command line asks of this run.
 struct CommandLine {
     // Play; print `out` on standard output and `err` on standard error and end with
-    // `status`; print the records table; watch or verify the replay in `replay`.
-    enum class Action { play, leave, records, replay, verify };
+    // `status`; print the records table; watch or verify the replay in `replay`; send it to
+    // the board; print the board's best.
+    enum class Action { play, leave, records, replay, verify, submit, board };
     Action action = Action::play;
     int status = 0;
     std::string out;

@@ -69,7 +69,8 @@ TEST(Options, HelpAndVersionPrintOnStandardOutputAndSucceed) {
         for (const char* option :
              {"--help", "--version", "--records", "--replay FILE", "--verify FILE", "--fullscreen",
               "--window", "--scale N", "(0..12)", "--integer-scale", "--volume N", "(0..100)",
-              "--mute", "--no-autopause", "--board-url URL", "--name NAME", "roadrumbler.ini"})
+              "--mute", "--no-autopause", "--submit FILE", "--board ", "--board-url URL",
+              "--name NAME", "roadrumbler.ini"})
             EXPECT_NE(line.out.find(option), std::string::npos) << help << " lists " << option;
     }
 }
@@ -92,6 +93,8 @@ TEST(Options, ReplayAndVerifyNameTheirFileAndGoAloneOrWithOneAnother) {
         {{"--replay", "race.replay"}, CommandLine::Action::replay, "race.replay"},
         {{"--verify=race.replay"}, CommandLine::Action::verify, "race.replay"},
         {{"--verify", ""}, CommandLine::Action::verify, ""},
+        {{"--submit", "race.replay"}, CommandLine::Action::submit, "race.replay"},
+        {{"--board"}, CommandLine::Action::board, ""},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse_command_line(c.args);
