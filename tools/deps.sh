@@ -17,6 +17,7 @@ want() { [[ " $* " == *" $purpose "* ]]; }
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 packages+=(libcli11-dev) # the command line and the settings file
+packages+=(libcurl4-openssl-dev nlohmann-json3-dev) # the board's client: HTTP and JSON
 if want deb test arm64; then
     packages+=(dpkg-dev file) # dpkg-shlibdeps finds the package's dependencies
 fi
@@ -28,6 +29,7 @@ if want test; then
     packages+=(clang-format-14 shellcheck) # the style check
     packages+=(fakeroot lintian appstream) # the Debian package's checks
     packages+=(libgl1-mesa-dri) # OpenGL emulated on the CPU, for the window's GPU drawing
+    packages+=(libcpp-httplib-dev) # a local HTTP server for the board's client's tests
 fi
 if want test web; then
     packages+=(emscripten python3) # the browser edition; python3 serves it
@@ -57,6 +59,7 @@ if want bench; then
 fi
 # The arm64 libraries the package is built against: Debian's own, through multiarch.
 arm64_packages=(libsdl2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64)
+arm64_packages+=(libcurl4-openssl-dev:arm64)
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
