@@ -19,6 +19,14 @@ file(WRITE ${CMAKE_BINARY_DIR}/cli11/CLI11Config.cmake
      "set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
      "${CMAKE_BINARY_DIR}/cli11/include)\n")
 set(CLI11_DIR ${CMAKE_BINARY_DIR}/cli11 CACHE PATH "" FORCE)
+# So is nlohmann's JSON, for the board's answers.
+set(NLOHMANN_JSON_HEADERS /usr/include/nlohmann CACHE PATH "JSON's headers (nlohmann-json3-dev)")
+file(COPY ${NLOHMANN_JSON_HEADERS} DESTINATION ${CMAKE_BINARY_DIR}/nlohmann_json/include)
+file(WRITE ${CMAKE_BINARY_DIR}/nlohmann_json/nlohmann_jsonConfig.cmake
+     "add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+     "set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
+     "${CMAKE_BINARY_DIR}/nlohmann_json/include)\n")
+set(nlohmann_json_DIR ${CMAKE_BINARY_DIR}/nlohmann_json CACHE PATH "" FORCE)
 
 # localtime_r as on POSIX systems, and a descriptor that no child process inherits.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS O_CLOEXEC=_O_NOINHERIT)
