@@ -8,6 +8,7 @@
 #include "replays/race_recorder.hpp"
 #include "replays/recording_host.hpp"
 #include "screens/flow.hpp"
+#include "web/page_board.hpp"
 #include "web/page_records.hpp"
 #include "web/page_replays.hpp"
 
@@ -18,6 +19,7 @@ int main() {
     static rr::WebHost host;
     try {
         rr::show_page_records();
+        rr::start_page_board();
         rr::watch_page_link(host);
         rr::RecordingHost recording(host);
         rr::Machine machine(recording);

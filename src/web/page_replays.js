@@ -141,7 +141,7 @@ mergeInto(LibraryManager.library, {
 
   // Watch and Share after each row of the records table that has its replay kept; `names`
   // holds a line for each row, empty for none.
-  rr_replays_buttons__deps: ['$RRReplays'],
+  rr_replays_buttons__deps: ['$RRReplays', '$RRBoard'],
   rr_replays_buttons: function (names) {
     var rows = UTF8ToString(names).split('\n');
     var table = document.getElementById('records');
@@ -166,6 +166,7 @@ mergeInto(LibraryManager.library, {
           RRRecords.note(3, 'The link to the race is copied: paste it to share the race.');
         }, function () { RRReplays.offer(link); });
       }));
+      RRBoard.beside(table.lastChild, text);
     });
   },
 });
