@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machine/host.hpp"
+#include "replays/playback_host.hpp"
 #include "replays/replay.hpp"
 
 namespace rr {
@@ -20,6 +21,7 @@ struct ReplayCheck {
     int speed = 0;
     int hits = 0;
     std::uint64_t final_hash = 0;
+    ReplayPace pace; // how its clocks went against its frames
 };
 
 // Runs the race again on a machine of its own with no real clock, checking every hash and
