@@ -145,9 +145,11 @@ BoardVerdict BoardClient::verdict(const std::string& id, std::chrono::millisecon
                 "the board ran the race again: " + (outcome.empty() ? state : outcome) +
                     (outcome == "won" ? ", not this name's best" : ", not ranked")};
     std::string text = "on the board: " + ordinal(*rank);
-    // Of how many: every name ranked, when the board's first hundred hold them all.
+    // Of how many: every name ranked, when the board's first hundred hold them all and
+    // already this race (a board may answer from a copy a second old).
     std::string failure;
-    if (const auto all = best(100, failure); all && all->size() < 100)
+    if (const auto all = best(100, failure);
+        all && all->size() < 100 && static_cast<long long>(all->size()) >= *rank)
         text += " of " + std::to_string(all->size());
     return {BoardVerdict::Kind::ranked, text};
 }

@@ -108,8 +108,9 @@ mergeInto(LibraryManager.library, {
         var ranked = 'On the board: ' + RRBoard.ordinal(race.rank);
         RRBoard.ask('board?period=all&limit=100').then(function (all) {
           var races = all.json.races;
-          RRBoard.say(ranked + (Array.isArray(races) && races.length < 100 ?
-              ' of ' + races.length : ''), false);
+          // Of how many, when the first hundred hold every name and already this race.
+          RRBoard.say(ranked + (Array.isArray(races) && races.length < 100 &&
+              races.length >= race.rank ? ' of ' + races.length : ''), false);
           if (document.getElementById('board-table')) RRBoard.show();
         }, function () { RRBoard.say(ranked, false); });
       }, again);

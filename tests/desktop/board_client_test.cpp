@@ -80,6 +80,9 @@ TEST(BoardClient, AVerdictIsToldInTheWordsThePlayerReads) {
         {R"({"id": "a", "state": "queued"})", BoardVerdict::Kind::queued, "queued"},
         {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 2})",
          BoardVerdict::Kind::ranked, "on the board: 2nd of 3"},
+        // A board answering from a copy that does not hold the race yet: no count.
+        {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 5})",
+         BoardVerdict::Kind::ranked, "on the board: 5th"},
         {R"({"id": "a", "state": "verified", "outcome": "won", "rank": null})",
          BoardVerdict::Kind::judged, "the board ran the race again: won, not this name's best"},
         {R"({"id": "a", "state": "verified", "outcome": "lost", "rank": null})",
