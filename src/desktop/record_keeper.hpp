@@ -8,12 +8,17 @@
 
 #include "desktop/records_file.hpp"
 #include "game/game.hpp"
+#include "records/record.hpp"
 
 namespace rr {
 
 // How the player is told something went wrong: on stderr, and where there is a window, over
 // its picture.
 using TellPlayer = std::function<void(std::string_view)>;
+
+// What the records keep of a race won: the time in whole hundredths, as the win screen
+// printed it, and the speed and the hits.
+Finish finish_of(const WonRace& race);
 
 // Tells on stderr only.
 void tell_on_stderr(std::string_view text);

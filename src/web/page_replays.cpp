@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -121,7 +122,11 @@ void watch_page_link(Host& host) {
 
 void keep_page_win(const WonRace& race) {
     // Dated in the browser's time zone, which emscripten's localtime follows.
-    Record record = record_of(race, std::time(nullptr));
+    Record record =
+        record_of({static_cast<int>(race.minutes),
+                   static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)),
+                   static_cast<int>(race.speed), static_cast<int>(race.hits)},
+                  std::time(nullptr));
     record.replay = replay_name(record);
     last_won = record;
     keep_page_record(record);
