@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "desktop/print_records.hpp"
 #include "desktop/records_file.hpp"
@@ -45,10 +48,50 @@ std::string verified(const std::filesystem::path& file, int* status = nullptr) {
     return out.str() + err.str();
 }
 
+// What fails is told, and no record names a replay that is not there, nor is a race won's
+// replay left without its record.
+TEST(ReplayKeeper, AReplayOrARecordThatCannotBeWrittenLeavesNoRecordPointingAtNothing) {
+    struct Case {
+        const char* name;
+        bool block_records, block_replays;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no records file", true, false, "the race is not recorded: "},
+        {"no replays folder", false, true, "the race's replay is not kept: "},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const auto blocker = scratch.path / "blocked";
+        std::ofstream(blocker) << "not a folder\n";
+        const auto records = (c.block_records ? blocker : scratch.path) / "records.tsv";
+        const auto folder = (c.block_replays ? blocker : scratch.path) / "replays";
+        std::vector<std::string> told;
+        FolderKeeper keeper(records, folder, [&](std::string_view t) { told.emplace_back(t); });
+        RecordedGame g;
+        g.also = &keeper;
+        g.play(1, play_races(fast_dodge), 10'000);
+        ASSERT_EQ(g.kept.size(), 1u) << c.name;
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+        EXPECT_NE(told[0].find(blocker.string()), std::string::npos) << told[0];
+        if (c.block_records) {
+            EXPECT_NE(told[0].find("; nor is its replay"), std::string::npos) << told[0];
+            EXPECT_EQ(names_in(folder), std::set<std::string>{}) << c.name;
+        } else {
+            std::ostringstream complaints;
+            const auto kept = read_records(records, complaints);
+            ASSERT_EQ(kept.size(), 1u) << c.name;
+            EXPECT_EQ(kept[0].replay, "") << c.name;
+        }
+    }
+}
+
 TEST(ReplayKeeper, ARaceWonIsKeptWithItsRecordWhichVerifiesItAndEveryChangeShows) {
     DataHome home;
+    FolderKeeper keeper;
     RecordedGame g;
-    g.also_keep = replay_keeper();
+    g.also = &keeper;
     g.play(1, play_races(fast_dodge), 10'000);
     std::ostringstream complaints;
     const auto records = read_records(records_path(), complaints);

@@ -54,12 +54,15 @@ TEST(Replay, EveryRaceRecordedRunsAgainToItsOutcomeFromItsFile) {
     for (const Case& c : cases) {
         const auto kept = record(2, c.race);
         ASSERT_EQ(kept.size(), 2u) << c.name;
-        for (const auto& [replay, won] : kept) {
+        for (const auto& [replay, record] : kept) {
             EXPECT_EQ(replay.outcome, c.outcome) << c.name;
-            EXPECT_EQ(won.has_value(), c.outcome == ReplayOutcome::won) << c.name;
-            if (won) {
-                EXPECT_EQ(replay.minutes, static_cast<int>(won->minutes)) << c.name;
-                EXPECT_EQ(replay.hundredths, static_cast<int>(won->seconds * 100 + 0.5f)) << c.name;
+            EXPECT_EQ(record.has_value(), c.outcome == ReplayOutcome::won) << c.name;
+            if (record) {
+                EXPECT_EQ(record->minutes, replay.minutes) << c.name;
+                EXPECT_EQ(record->hundredths, replay.hundredths) << c.name;
+                EXPECT_EQ(record->speed, replay.speed) << c.name;
+                EXPECT_EQ(record->hits, replay.hits) << c.name;
+                EXPECT_TRUE(record->replay.empty()) << c.name;
             }
             const Replay read = decode_replay(encode_replay(replay));
             const ReplayCheck check = check_replay(read);

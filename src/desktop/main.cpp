@@ -11,22 +11,17 @@
 #include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
-#include "desktop/record_keeper.hpp"
 #include "desktop/replay_commands.hpp"
 #include "desktop/replay_files.hpp"
 #include "desktop/replay_keeper.hpp"
 #include "desktop/screenshot.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
-#include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
-#include "machine/machine.hpp"
-#include "replays/race_recorder.hpp"
-#include "replays/recording_host.hpp"
 #include "replays/replay_check.hpp"
 #include "replays/replay_file.hpp"
-#include "screens/flow.hpp"
+#include "replays/session.hpp"
 
 #ifndef _WIN32
 #include "desktop/stop_signals.hpp"
@@ -34,26 +29,18 @@
 
 namespace {
 
-// Runs the game until EXIT, a window close or a stop signal, each race recorded; gives the
-// exit status. The host outlives the game and closes the window and the sound when this
-// returns.
+// Runs the game until EXIT, a window close or a stop signal, each race kept in the records
+// and the replays' folder; gives the exit status. The host outlives the game and closes the
+// window and the sound when this returns.
 int play(rr::SdlHost& host) {
-    rr::RecordingHost recording(host);
-    rr::Machine machine(recording);
-    rr::Game game(machine);
-    rr::RaceRecorder recorder(
-        recording, game, ROADRUMBLER_VERSION,
-        rr::replay_keeper(std::nullopt, std::nullopt,
-                          [&host](std::string_view text) { host.notify(text); }));
-    game.on_win = [&recorder](const rr::WonRace& race) { recorder.won(race); };
+    rr::FolderKeeper keeper(std::nullopt, std::nullopt,
+                            [&host](std::string_view text) { host.notify(text); });
+    rr::Session session(host, ROADRUMBLER_VERSION, {&keeper});
     try {
         host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
-        machine.set_screen_mode();
-        rr::run_screens(rr::Next::title, game,
-                        [&recorder](rr::Next next) { recorder.entering(next); });
+        session.run();
         return 0;
     } catch (const rr::QuitRequested&) {
-        recorder.quit();
         return 0;
     } catch (const rr::IllegalFunctionCall&) {
         std::fputs("Illegal function call\n", stderr);

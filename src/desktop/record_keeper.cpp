@@ -1,33 +1,23 @@
 #include "desktop/record_keeper.hpp"
 
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <exception>
-
-#include "records/record.hpp"
+#include <string>
 
 namespace rr {
-
-Finish finish_of(const WonRace& race) {
-    // The seconds are already rounded to hundredths, as printed.
-    return {static_cast<int>(race.minutes),
-            static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)),
-            static_cast<int>(race.speed), static_cast<int>(race.hits)};
-}
 
 void tell_on_stderr(std::string_view text) {
     std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void keep_record(const WonRace& race, const std::string& replay,
-                 const std::optional<std::filesystem::path>& file, const TellPlayer& tell) {
+bool keep_record(const Record& record, const std::optional<std::filesystem::path>& file,
+                 const TellPlayer& tell, std::string_view and_then) {
     try {
-        Record record = record_of(finish_of(race), std::time(nullptr));
-        record.replay = replay;
         append_record(file ? *file : records_path(), record);
+        return true;
     } catch (const std::exception& e) {
-        tell(std::string("the race is not recorded: ") + e.what());
+        tell(std::string("the race is not recorded: ") + e.what() + std::string(and_then));
+        return false;
     }
 }
 

@@ -6,7 +6,11 @@
 namespace rr {
 
 void RecordingHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    if (recording_ && stop_when_waiting_ && !read_since_frame_) stop(screen);
+    if (recording_ && stop_when_waiting_ && !read_since_frame_) {
+        stop(screen);
+        // Moved out first, as it may end the recording.
+        if (stopped_) std::exchange(stopped_, {})();
+    }
     read_since_frame_ = false;
     const std::size_t waiting = keys.size();
     inner_.next_frame(screen, keys);
@@ -47,8 +51,15 @@ std::int64_t RecordingHost::start(StateHasher hasher) {
     hasher_ = std::move(hasher);
     recording_ = true;
     stop_when_waiting_ = false;
+    stopped_ = {};
     last_units_ = std::max(last_units_, steady_units(inner_.steady_seconds()));
     return last_units_;
+}
+
+void RecordingHost::stop_when_waiting(std::function<void()> stopped) {
+    stop_when_waiting_ = true;
+    read_since_frame_ = true;
+    stopped_ = std::move(stopped);
 }
 
 void RecordingHost::stop(const Screen& screen) {
@@ -60,6 +71,7 @@ void RecordingHost::stop(const Screen& screen) {
 ReplayStream RecordingHost::take() {
     recording_ = false;
     stop_when_waiting_ = false;
+    stopped_ = {};
     return std::exchange(stream_, {});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "machine/host.hpp"
 #include "replays/replay.hpp"
@@ -29,11 +30,8 @@ class RecordingHost : public Host {
     std::int64_t start(StateHasher hasher);
     // From now on the recording stops by itself at the first frame the game waits for
     // without reading a clock since the frame before: a screen waiting for a key, its sound
-    // played out.
-    void stop_when_waiting() {
-        stop_when_waiting_ = true;
-        read_since_frame_ = true;
-    }
+    // played out. `stopped` is told then, before that frame is shown.
+    void stop_when_waiting(std::function<void()> stopped);
     // Stops with the state hashed now, unless it stopped by itself.
     void stop(const Screen& screen);
     bool recording() const { return recording_; }
@@ -49,6 +47,7 @@ class RecordingHost : public Host {
     std::int64_t last_tick_ = 0;
     StateHasher hasher_;
     ReplayStream stream_;
+    std::function<void()> stopped_;
 };
 
 } // namespace rr

@@ -2,12 +2,9 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "records/records_table.hpp"
@@ -23,13 +20,11 @@ void rr_replays_link_done();
 void rr_replays_say(const char* text, int trouble);
 int rr_replays_keep(const char* name, const std::uint8_t* bytes, int size, const char* best,
                     int bound);
+void rr_replays_drop(const char* name);
 void rr_replays_buttons(const char* names);
 }
 
 namespace {
-
-// The race won last, kept in the records, whose replay is not kept yet.
-std::optional<rr::Record> last_won;
 
 // Characters of replays kept at most in the page's storage: some 180 races won of a minute.
 constexpr int replays_bound = 1 << 20;
@@ -86,8 +81,8 @@ std::string replay_name(const rr::Record& record) {
 
 // Keeps the replay under `name`, making room by dropping the oldest replays but those of
 // `best`; gives why it was not kept, or nothing.
-const char* keep(const std::string& name, const rr::Replay& replay,
-                 const std::vector<rr::Record>& best) {
+const char* store_replay(const std::string& name, const rr::Replay& replay,
+                         const std::vector<rr::Record>& best) {
     const std::vector<std::uint8_t> bytes = rr::encode_replay(replay);
     std::string names;
     for (const rr::Record& r : best) names += r.replay + "\n";
@@ -120,32 +115,22 @@ void watch_page_link(Host& host) {
     rr_replays_link_done();
 }
 
-void keep_page_win(const WonRace& race) {
-    // Dated in the browser's time zone, which emscripten's localtime follows.
-    Record record =
-        record_of({static_cast<int>(race.minutes),
-                   static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)),
-                   static_cast<int>(race.speed), static_cast<int>(race.hits)},
-                  std::time(nullptr));
-    record.replay = replay_name(record);
-    last_won = record;
-    keep_page_record(record);
-}
-
-RaceRecorder::Keep page_replay_keeper() {
-    return [](const Replay& replay, const std::optional<WonRace>& won) {
-        if (!won || !last_won) return;
-        const Record record = *std::exchange(last_won, std::nullopt);
-        // The replays of the best five are never dropped for room.
-        const std::vector<Record> best = best_page_records();
-        const char* failure = keep(record.replay, replay, best);
-        rr_replays_say(failure ? ("The replay of the race won in " + time_text(record) +
-                                  " was not kept: " + failure + ".")
-                                     .c_str()
-                               : "",
+void PageKeeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    if (!record) return;
+    Record named = *record;
+    named.replay = replay_name(named);
+    // The replays of the best five are never dropped for room.
+    if (const char* failure = store_replay(named.replay, replay, best_page_records())) {
+        rr_replays_say(("The replay of the race won in " + time_text(named) +
+                        " was not kept: " + failure + ".")
+                           .c_str(),
                        2);
-        show_replay_buttons(best);
-    };
+        named.replay.clear();
+    } else {
+        rr_replays_say("", 2);
+    }
+    if (!keep_page_record(named) && !named.replay.empty()) rr_replays_drop(named.replay.c_str());
+    show_replay_buttons(best_page_records());
 }
 
 void show_replay_buttons(const std::vector<Record>& best) {
