@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "headless_game.hpp"
 #include "recorded_game.hpp"
 #include "records_support.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 namespace {
@@ -46,6 +48,68 @@ std::string verified(const std::filesystem::path& file, int* status = nullptr) {
     const int s = verify_replay_file(file, out, err);
     if (status) *status = s;
     return out.str() + err.str();
+}
+
+// The desktop's keeper, and what the disk held the moment a race won was handed to it.
+struct Watched : RaceKeeper {
+    FolderKeeper keeper;
+    RecordedGame& g;
+    std::vector<Record> records;        // in the records file
+    std::string verified_line;          // of the replay the record names
+    bool win_screen_drawn = false;      // in the machine's memory
+    std::int64_t win_frames = 0;        // frames of the win screen shown so far
+    std::int64_t win_frames_shown = -1; // by then
+    explicit Watched(RecordedGame& game) : g(game) {}
+    void keep(const Replay& replay, const std::optional<Record>& record) override {
+        keeper.keep(replay, record);
+        if (!record) return;
+        std::ostringstream complaints;
+        records = read_records(records_path(), complaints);
+        if (!records.empty()) verified_line = verified(replays_folder() / records.back().replay);
+        // The flag, black and white, and the pole on the hill.
+        const Screen& screen = g.m.screen();
+        win_screen_drawn =
+            screen.at(125, 75) == 0 && screen.at(175, 75) == 15 && screen.at(95, 440) == 7;
+        win_frames_shown = win_frames;
+    }
+    void lengthen(const Replay& replay) override { keeper.lengthen(replay); }
+};
+
+// The race won is on the disk, replay and record, before its win screen's first frame is
+// shown, as a kill on the win screen finds it; the win screen is added to the replay once it
+// waits for a key.
+TEST(ReplayKeeper, ARaceWonIsOnTheDiskBeforeItsWinScreenIsShown) {
+    DataHome home;
+    RecordedGame g;
+    Watched watched(g);
+    g.also = &watched;
+    const std::time_t before = std::time(nullptr);
+    const auto drive = play_races(fast_dodge);
+    g.play(
+        1,
+        [&](RecordedGame& r) {
+            if (r.screen == Next::win) ++watched.win_frames;
+            return drive(r);
+        },
+        10'000);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(g.kept.size(), 1u);
+    ASSERT_EQ(watched.records.size(), 1u);
+    const Record& record = watched.records[0];
+    EXPECT_EQ(watched.win_frames_shown, 0);
+    EXPECT_EQ(watched.verified_line, "won " + time_text(record) + ", speed " +
+                                         std::to_string(record.speed) + ", hits " +
+                                         std::to_string(record.hits) + "\n");
+    EXPECT_TRUE(watched.win_screen_drawn);
+    EXPECT_TRUE(record.date == record_of({}, before).date ||
+                record.date == record_of({}, after).date)
+        << record.date;
+    // The whole replay, win screen and tune, in the kept one's place.
+    const auto whole = encode_replay(g.kept[0].replay);
+    EXPECT_EQ(test::file_text(home.folder() / record.replay),
+              std::string(whole.begin(), whole.end()));
+    EXPECT_GT(g.kept[0].replay.stream.frames, g.kept[0].at_win->stream.frames + 5 * 60);
+    EXPECT_EQ(names_in(home.folder()), std::set<std::string>{record.replay});
 }
 
 // What fails is told, and no record names a replay that is not there, nor is a race won's

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "desktop/replay_files.hpp"
+#include "desktop/system_file.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 
@@ -18,6 +20,7 @@ std::filesystem::path FolderKeeper::folder() const {
 }
 
 void FolderKeeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    won_.clear();
     std::string name;
     try {
         name = save_replay(folder(), replay, std::time(nullptr));
@@ -27,11 +30,27 @@ void FolderKeeper::keep(const Replay& replay, const std::optional<Record>& recor
     if (!record) return;
     Record named = *record;
     named.replay = name;
-    if (keep_record(named, records_, tell_, name.empty() ? "" : "; nor is its replay") ||
-        name.empty())
+    if (keep_record(named, records_, tell_, name.empty() ? "" : "; nor is its replay")) {
+        won_ = name;
         return;
+    }
+    if (name.empty()) return;
     std::error_code ignored;
     std::filesystem::remove(folder() / name, ignored);
+}
+
+void FolderKeeper::lengthen(const Replay& replay) {
+    if (won_.empty()) return;
+    const std::filesystem::path file = folder() / std::exchange(won_, {});
+    // A new file takes the old one's place whole, so that the record always names a replay.
+    const std::vector<std::uint8_t> bytes = encode_replay(replay);
+    NewFile longer(file);
+    std::error_code error = longer.error();
+    if (!error) error = longer.write_and_sync(std::string(bytes.begin(), bytes.end()));
+    if (!error) error = longer.replace_target();
+    if (error)
+        tell_("the race's replay keeps no win screen: cannot write " + file.string() + ": " +
+              error.message());
 }
 
 } // namespace rr

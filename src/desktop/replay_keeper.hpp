@@ -22,6 +22,7 @@ class FolderKeeper : public RaceKeeper {
                           TellPlayer tell = tell_on_stderr);
 
     void keep(const Replay& replay, const std::optional<Record>& record) override;
+    void lengthen(const Replay& replay) override;
 
   private:
     std::filesystem::path folder() const;
@@ -29,6 +30,7 @@ class FolderKeeper : public RaceKeeper {
     std::optional<std::filesystem::path> records_;
     std::optional<std::filesystem::path> folder_;
     TellPlayer tell_;
+    std::string won_; // the replay of the race won last, while its win screen runs
 };
 
 } // namespace rr

@@ -13,10 +13,15 @@ class RaceKeeper {
   public:
     virtual ~RaceKeeper() = default;
 
-    // A race has finished and its recording ended: through the win or lose screen until it
-    // waits for a key, at Esc, or as far as it went when the game ended. A race won comes with
-    // `record`, its record dated when its time was read, naming no replay yet.
+    // A race has finished. A race won comes the moment it is won, before its win screen is
+    // shown: its replay, whole and verifiable, ends there, and `record` is its record, dated
+    // now and naming no replay yet. A race lost or abandoned comes once its recording ends,
+    // with no record.
     virtual void keep(const Replay& replay, const std::optional<Record>& record) = 0;
+
+    // The race won last, its replay now run on through the win screen and its tune, or as far
+    // as it went when the game ended: it takes the place of the replay that keep was given.
+    virtual void lengthen(const Replay& replay) = 0;
 };
 
 } // namespace rr

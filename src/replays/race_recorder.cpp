@@ -17,7 +17,7 @@ Finish finish_of(const WonRace& race) {
 void RaceRecorder::started() {
     Machine& m = game_.m;
     replay_ = Replay{};
-    record_.reset();
+    kept_won_ = false;
     replay_.game_version = game_version_;
     replay_.game_state = game_state_of(game_);
     ReplayStart& start = replay_.start;
@@ -58,7 +58,16 @@ void RaceRecorder::won(const WonRace& race) {
     const Finish finish = finish_of(race);
     replay_.minutes = finish.minutes;
     replay_.hundredths = finish.hundredths;
-    record_ = record_of(finish, std::time(nullptr));
+    host_.at_next_frame([this](const Screen& screen) { keep_won(screen); });
+}
+
+void RaceRecorder::keep_won(const Screen& screen) {
+    Replay so_far = replay_;
+    so_far.stream = host_.so_far(screen);
+    const Record record = record_of(
+        {replay_.minutes, replay_.hundredths, replay_.speed, replay_.hits}, std::time(nullptr));
+    kept_won_ = true;
+    for (RaceKeeper* keeper : keepers_) keeper->keep(so_far, record);
 }
 
 void RaceRecorder::quit() {
@@ -71,8 +80,13 @@ void RaceRecorder::finish() {
     host_.stop(game_.m.screen());
     replay_.stream = host_.take();
     phase_ = Phase::idle;
-    for (RaceKeeper* keeper : keepers_) keeper->keep(replay_, record_);
-    record_.reset();
+    for (RaceKeeper* keeper : keepers_) {
+        if (kept_won_)
+            keeper->lengthen(replay_);
+        else
+            keeper->keep(replay_, std::nullopt);
+    }
+    kept_won_ = false;
 }
 
 } // namespace rr

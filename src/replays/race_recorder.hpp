@@ -16,8 +16,9 @@ Finish finish_of(const WonRace& race);
 
 // Records every race of a game played on `host`, told by the game where each race begins
 // and how it ends: from PLAY to Esc, or through the win or lose screen until it has played
-// its sound and waits for a key. Each race recorded goes to every keeper, a race won with its
-// record.
+// its sound and waits for a key. Each race recorded goes to every keeper. A race won goes the
+// moment its time is known, its replay cut at the win screen's first frame, before that
+// frame is shown; its whole replay follows once the win screen waits for a key.
 class RaceRecorder : public RaceListener {
   public:
     RaceRecorder(RecordingHost& host, Game& game, std::string game_version,
@@ -33,6 +34,8 @@ class RaceRecorder : public RaceListener {
     void quit();
 
   private:
+    // The race won kept as far as it went, `screen` the one about to be shown.
+    void keep_won(const Screen& screen);
     void finish();
 
     enum class Phase { idle, racing, outcome };
@@ -43,7 +46,7 @@ class RaceRecorder : public RaceListener {
     std::vector<RaceKeeper*> keepers_;
     Phase phase_ = Phase::idle;
     Replay replay_;
-    std::optional<Record> record_; // the race won's
+    bool kept_won_ = false; // the race won is with the keepers, to be lengthened
 };
 
 } // namespace rr

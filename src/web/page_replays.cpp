@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/records_table.hpp"
@@ -116,6 +117,7 @@ void watch_page_link(Host& host) {
 }
 
 void PageKeeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    won_.reset();
     if (!record) return;
     Record named = *record;
     named.replay = replay_name(named);
@@ -129,8 +131,23 @@ void PageKeeper::keep(const Replay& replay, const std::optional<Record>& record)
     } else {
         rr_replays_say("", 2);
     }
-    if (!keep_page_record(named) && !named.replay.empty()) rr_replays_drop(named.replay.c_str());
+    if (keep_page_record(named)) {
+        if (!named.replay.empty()) won_ = named;
+    } else if (!named.replay.empty()) {
+        rr_replays_drop(named.replay.c_str());
+    }
     show_replay_buttons(best_page_records());
+}
+
+void PageKeeper::lengthen(const Replay& replay) {
+    if (!won_) return;
+    const Record record = *std::exchange(won_, std::nullopt);
+    const std::vector<Record> best = best_page_records();
+    if (const char* failure = store_replay(record.replay, replay, best))
+        rr_replays_say(("The replay of the race won in " + time_text(record) +
+                        " keeps no win screen: " + failure + ".")
+                           .c_str(),
+                       2);
 }
 
 void show_replay_buttons(const std::vector<Record>& best) {

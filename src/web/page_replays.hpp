@@ -26,6 +26,11 @@ void watch_page_link(Host& host);
 class PageKeeper : public RaceKeeper {
   public:
     void keep(const Replay& replay, const std::optional<Record>& record) override;
+    void lengthen(const Replay& replay) override;
+
+  private:
+    std::optional<Record>
+        won_; // the race won last, kept with its replay, while its win screen runs
 };
 
 // Watch and Share beside the rows of `best`, the records shown, that have a replay kept.

@@ -3,8 +3,19 @@
 namespace rr {
 
 void RecordedGame::Keeper::keep(const Replay& replay, const std::optional<Record>& record) {
-    g.kept.push_back({replay, record});
+    if (record)
+        won = Kept{replay, record, replay};
+    else
+        g.kept.push_back({replay, std::nullopt, std::nullopt});
     if (g.also) g.also->keep(replay, record);
+}
+
+void RecordedGame::Keeper::lengthen(const Replay& replay) {
+    if (won) {
+        won->replay = replay;
+        g.kept.push_back(*std::exchange(won, std::nullopt));
+    }
+    if (g.also) g.also->lengthen(replay);
 }
 
 void RecordedGame::play(int races, const std::function<KeyCode(RecordedGame&)>& driver,

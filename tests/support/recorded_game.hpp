@@ -19,15 +19,18 @@ namespace rr {
 // as it finishes: for the replays' tests and the corpus of replays.
 struct RecordedGame {
     struct Kept {
-        Replay replay;
+        Replay replay;                // whole, through the outcome screen
         std::optional<Record> record; // a race won's, naming no replay
+        std::optional<Replay> at_win; // what a race won was kept with the moment it was won
     };
 
     // Keeps each race in `kept`, and tells `also` when set.
     struct Keeper : RaceKeeper {
         RecordedGame& g;
+        std::optional<Kept> won; // the race won, while its win screen runs
         explicit Keeper(RecordedGame& game) : g(game) {}
         void keep(const Replay& replay, const std::optional<Record>& record) override;
+        void lengthen(const Replay& replay) override;
     };
 
     HeadlessHost host;
@@ -42,7 +45,7 @@ struct RecordedGame {
 
     explicit RecordedGame(double time_of_day = 12 * 3600.0) : host(time_of_day) {}
 
-    // Plays from start-up until `races` races are kept or `frames` frames have passed.
+    // Plays from start-up until `races` races are kept whole or `frames` frames have passed.
     // At every frame `driver` may type a key into the buffer; it is told the screen running.
     void play(int races, const std::function<KeyCode(RecordedGame&)>& driver,
               std::int64_t frames = 1'000'000);
