@@ -78,7 +78,7 @@ TEST(RecordsFile, EveryDateWrittenReadsBack) {
         {std::numeric_limits<std::time_t>::min(), "0000-01-01 00:00:00"},
     };
     for (const auto& c : cases) {
-        const Record written = record_of(WonRace{1, 5.3f, 7, 2}, c.won);
+        const Record written = record_of({1, 530, 7, 2}, c.won);
         EXPECT_EQ(written.date, c.date) << c.won;
         const auto read = parse_record_line(record_line(written));
         ASSERT_TRUE(read) << record_line(written);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "desktop/print_records.hpp"
 #include "desktop/records_file.hpp"
@@ -12,6 +16,7 @@
 #include "headless_game.hpp"
 #include "recorded_game.hpp"
 #include "records_support.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 namespace {
@@ -45,10 +50,112 @@ std::string verified(const std::filesystem::path& file, int* status = nullptr) {
     return out.str() + err.str();
 }
 
-TEST(ReplayKeeper, ARaceWonIsKeptWithItsRecordWhichVerifiesItAndEveryChangeShows) {
+// The desktop's keeper, and what the disk held the moment a race won was handed to it.
+struct Watched : RaceKeeper {
+    FolderKeeper keeper;
+    RecordedGame& g;
+    std::vector<Record> records;        // in the records file
+    std::string verified_line;          // of the replay the record names
+    bool win_screen_drawn = false;      // in the machine's memory
+    std::int64_t win_frames = 0;        // frames of the win screen shown so far
+    std::int64_t win_frames_shown = -1; // by then
+    explicit Watched(RecordedGame& game) : g(game) {}
+    void keep(const Replay& replay, const std::optional<Record>& record) override {
+        keeper.keep(replay, record);
+        if (!record) return;
+        std::ostringstream complaints;
+        records = read_records(records_path(), complaints);
+        if (!records.empty()) verified_line = verified(replays_folder() / records.back().replay);
+        // The flag, black and white, and the pole on the hill.
+        const Screen& screen = g.m.screen();
+        win_screen_drawn =
+            screen.at(125, 75) == 0 && screen.at(175, 75) == 15 && screen.at(95, 440) == 7;
+        win_frames_shown = win_frames;
+    }
+    void lengthen(const Replay& replay) override { keeper.lengthen(replay); }
+};
+
+// The race won is on the disk, replay and record, before its win screen's first frame is
+// shown, as a kill on the win screen finds it; the win screen is added to the replay once it
+// waits for a key.
+TEST(ReplayKeeper, ARaceWonIsOnTheDiskBeforeItsWinScreenIsShown) {
     DataHome home;
     RecordedGame g;
-    g.also_keep = replay_keeper();
+    Watched watched(g);
+    g.also = &watched;
+    const std::time_t before = std::time(nullptr);
+    const auto drive = play_races(fast_dodge);
+    g.play(
+        1,
+        [&](RecordedGame& r) {
+            if (r.screen == Next::win) ++watched.win_frames;
+            return drive(r);
+        },
+        10'000);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(g.kept.size(), 1u);
+    ASSERT_EQ(watched.records.size(), 1u);
+    const Record& record = watched.records[0];
+    EXPECT_EQ(watched.win_frames_shown, 0);
+    EXPECT_EQ(watched.verified_line, "won " + time_text(record) + ", speed " +
+                                         std::to_string(record.speed) + ", hits " +
+                                         std::to_string(record.hits) + "\n");
+    EXPECT_TRUE(watched.win_screen_drawn);
+    EXPECT_TRUE(record.date == record_of({}, before).date ||
+                record.date == record_of({}, after).date)
+        << record.date;
+    // The whole replay, win screen and tune, in the kept one's place.
+    const auto whole = encode_replay(g.kept[0].replay);
+    EXPECT_EQ(test::file_text(home.folder() / record.replay),
+              std::string(whole.begin(), whole.end()));
+    EXPECT_GT(g.kept[0].replay.stream.frames, g.kept[0].at_win->stream.frames + 5 * 60);
+    EXPECT_EQ(names_in(home.folder()), std::set<std::string>{record.replay});
+}
+
+// What fails is told, and no record names a replay that is not there, nor is a race won's
+// replay left without its record.
+TEST(ReplayKeeper, AReplayOrARecordThatCannotBeWrittenLeavesNoRecordPointingAtNothing) {
+    struct Case {
+        const char* name;
+        bool block_records, block_replays;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no records file", true, false, "the race is not recorded: "},
+        {"no replays folder", false, true, "the race's replay is not kept: "},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const auto blocker = scratch.path / "blocked";
+        std::ofstream(blocker) << "not a folder\n";
+        const auto records = (c.block_records ? blocker : scratch.path) / "records.tsv";
+        const auto folder = (c.block_replays ? blocker : scratch.path) / "replays";
+        std::vector<std::string> told;
+        FolderKeeper keeper(records, folder, [&](std::string_view t) { told.emplace_back(t); });
+        RecordedGame g;
+        g.also = &keeper;
+        g.play(1, play_races(fast_dodge), 10'000);
+        ASSERT_EQ(g.kept.size(), 1u) << c.name;
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+        EXPECT_NE(told[0].find(blocker.string()), std::string::npos) << told[0];
+        if (c.block_records) {
+            EXPECT_NE(told[0].find("; nor is its replay"), std::string::npos) << told[0];
+            EXPECT_EQ(names_in(folder), std::set<std::string>{}) << c.name;
+        } else {
+            std::ostringstream complaints;
+            const auto kept = read_records(records, complaints);
+            ASSERT_EQ(kept.size(), 1u) << c.name;
+            EXPECT_EQ(kept[0].replay, "") << c.name;
+        }
+    }
+}
+
+TEST(ReplayKeeper, ARaceWonIsKeptWithItsRecordWhichVerifiesItAndEveryChangeShows) {
+    DataHome home;
+    FolderKeeper keeper;
+    RecordedGame g;
+    g.also = &keeper;
     g.play(1, play_races(fast_dodge), 10'000);
     std::ostringstream complaints;
     const auto records = read_records(records_path(), complaints);

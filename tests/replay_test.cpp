@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -54,17 +55,34 @@ TEST(Replay, EveryRaceRecordedRunsAgainToItsOutcomeFromItsFile) {
     for (const Case& c : cases) {
         const auto kept = record(2, c.race);
         ASSERT_EQ(kept.size(), 2u) << c.name;
-        for (const auto& [replay, won] : kept) {
+        for (const auto& [replay, record, at_win] : kept) {
             EXPECT_EQ(replay.outcome, c.outcome) << c.name;
-            EXPECT_EQ(won.has_value(), c.outcome == ReplayOutcome::won) << c.name;
-            if (won) {
-                EXPECT_EQ(replay.minutes, static_cast<int>(won->minutes)) << c.name;
-                EXPECT_EQ(replay.hundredths, static_cast<int>(won->seconds * 100 + 0.5f)) << c.name;
+            EXPECT_EQ(record.has_value(), c.outcome == ReplayOutcome::won) << c.name;
+            EXPECT_EQ(at_win.has_value(), c.outcome == ReplayOutcome::won) << c.name;
+            std::vector<Replay> runs{replay};
+            if (record && at_win) {
+                EXPECT_EQ(record->minutes, replay.minutes) << c.name;
+                EXPECT_EQ(record->hundredths, replay.hundredths) << c.name;
+                EXPECT_EQ(record->speed, replay.speed) << c.name;
+                EXPECT_EQ(record->hits, replay.hits) << c.name;
+                EXPECT_TRUE(record->replay.empty()) << c.name;
+                // Kept before the win screen's first frame: the whole replay runs on from it.
+                const ReplayStream& cut = at_win->stream;
+                const ReplayStream& whole = replay.stream;
+                EXPECT_LT(cut.frames, whole.frames) << c.name;
+                EXPECT_TRUE(std::equal(cut.steady.begin(), cut.steady.end(), whole.steady.begin()))
+                    << c.name;
+                EXPECT_TRUE(std::equal(cut.hashes.begin(), cut.hashes.end(), whole.hashes.begin()))
+                    << c.name;
+                runs.push_back(*at_win);
             }
-            const Replay read = decode_replay(encode_replay(replay));
-            const ReplayCheck check = check_replay(read);
-            EXPECT_TRUE(check.reproduces) << c.name << ": " << check_line(read, check);
-            EXPECT_EQ(check.final_hash, replay.stream.final_hash) << c.name;
+            for (const Replay& run : runs) {
+                const Replay read = decode_replay(encode_replay(run));
+                const ReplayCheck check = check_replay(read);
+                EXPECT_TRUE(check.reproduces) << c.name << ": " << check_line(read, check);
+                EXPECT_EQ(check.final_hash, run.stream.final_hash) << c.name;
+                EXPECT_EQ(claimed_text(run), claimed_text(replay)) << c.name;
+            }
         }
     }
 }

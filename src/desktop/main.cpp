@@ -7,28 +7,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/board_commands.hpp"
 #include "desktop/board_sender.hpp"
 #include "desktop/folders.hpp"
 #include "desktop/options.hpp"
 #include "desktop/print_records.hpp"
-#include "desktop/record_keeper.hpp"
 #include "desktop/replay_commands.hpp"
 #include "desktop/replay_files.hpp"
 #include "desktop/replay_keeper.hpp"
 #include "desktop/screenshot.hpp"
 #include "desktop/settings_keeper.hpp"
 #include "desktop/window_icon.hpp"
-#include "game/game.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "machine/illegal.hpp"
-#include "machine/machine.hpp"
-#include "replays/race_recorder.hpp"
-#include "replays/recording_host.hpp"
 #include "replays/replay_check.hpp"
 #include "replays/replay_file.hpp"
-#include "screens/flow.hpp"
+#include "replays/session.hpp"
 
 #ifndef _WIN32
 #include "desktop/stop_signals.hpp"
@@ -50,31 +46,22 @@ std::unique_ptr<rr::BoardSender> board_sender(const rr::Settings& settings, rr::
     return sender;
 }
 
-// Runs the game until EXIT, a window close or a stop signal, each race recorded and each race
-// won sent to the board when one is set; gives the exit status. The host outlives the game
-// and closes the window and the sound when this returns.
+// Runs the game until EXIT, a window close or a stop signal, each race kept in the records
+// and the replays' folder, and each race won sent to the board when one is set; gives the
+// exit status. The host outlives the game and closes the window and the sound when this
+// returns.
 int play(rr::SdlHost& host, const rr::Settings& settings) {
-    rr::RecordingHost recording(host);
-    rr::Machine machine(recording);
-    rr::Game game(machine);
+    rr::FolderKeeper keeper(std::nullopt, std::nullopt,
+                            [&host](std::string_view text) { host.notify(text); });
     const std::unique_ptr<rr::BoardSender> sender = board_sender(settings, host);
-    rr::RaceRecorder::Keep keep = rr::replay_keeper(
-        std::nullopt, std::nullopt, [&host](std::string_view text) { host.notify(text); });
-    if (sender)
-        keep = [keep, &sender](const rr::Replay& replay, const std::optional<rr::WonRace>& won) {
-            keep(replay, won);
-            if (won) sender->send(replay);
-        };
-    rr::RaceRecorder recorder(recording, game, ROADRUMBLER_VERSION, std::move(keep));
-    game.on_win = [&recorder](const rr::WonRace& race) { recorder.won(race); };
+    std::vector<rr::RaceKeeper*> keepers{&keeper};
+    if (sender) keepers.push_back(sender.get());
+    rr::Session session(host, ROADRUMBLER_VERSION, keepers);
     try {
         host.set_icon(rr::window_icon.width, rr::window_icon.height, rr::window_icon.rgba);
-        machine.set_screen_mode();
-        rr::run_screens(rr::Next::title, game,
-                        [&recorder](rr::Next next) { recorder.entering(next); });
+        session.run();
         return 0;
     } catch (const rr::QuitRequested&) {
-        recorder.quit();
         return 0;
     } catch (const rr::IllegalFunctionCall&) {
         std::fputs("Illegal function call\n", stderr);

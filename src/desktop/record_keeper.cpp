@@ -1,10 +1,8 @@
 #include "desktop/record_keeper.hpp"
 
 #include <cstdio>
-#include <ctime>
 #include <exception>
-
-#include "records/record.hpp"
+#include <string>
 
 namespace rr {
 
@@ -12,14 +10,14 @@ void tell_on_stderr(std::string_view text) {
     std::fprintf(stderr, "roadrumbler: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void keep_record(const WonRace& race, const std::string& replay,
-                 const std::optional<std::filesystem::path>& file, const TellPlayer& tell) {
+bool keep_record(const Record& record, const std::optional<std::filesystem::path>& file,
+                 const TellPlayer& tell, std::string_view and_then) {
     try {
-        Record record = record_of(race, std::time(nullptr));
-        record.replay = replay;
         append_record(file ? *file : records_path(), record);
+        return true;
     } catch (const std::exception& e) {
-        tell(std::string("the race is not recorded: ") + e.what());
+        tell(std::string("the race is not recorded: ") + e.what() + std::string(and_then));
+        return false;
     }
 }
 

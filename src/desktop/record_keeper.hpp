@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "desktop/records_file.hpp"
-#include "game/game.hpp"
+#include "records/record.hpp"
 
 namespace rr {
 
@@ -18,11 +17,11 @@ using TellPlayer = std::function<void(std::string_view)>;
 // Tells on stderr only.
 void tell_on_stderr(std::string_view text);
 
-// Appends a race won to `file` (records_path() when not given) with the system clock's time
-// and the name of its replay, if any. A record that cannot be written is told through `tell`
-// and the game goes on.
-void keep_record(const WonRace& race, const std::string& replay,
+// Appends a race won to `file` (records_path() when not given). A record that cannot be
+// written is told through `tell`, with `and_then` after the reason, and the game goes
+// on. Gives whether it was written.
+bool keep_record(const Record& record,
                  const std::optional<std::filesystem::path>& file = std::nullopt,
-                 const TellPlayer& tell = tell_on_stderr);
+                 const TellPlayer& tell = tell_on_stderr, std::string_view and_then = {});
 
 } // namespace rr

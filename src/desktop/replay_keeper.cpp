@@ -2,27 +2,55 @@
 
 #include <ctime>
 #include <exception>
-#include <string>
+#include <system_error>
 #include <utility>
 
-#include "desktop/record_keeper.hpp"
 #include "desktop/replay_files.hpp"
+#include "desktop/system_file.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 
-RaceRecorder::Keep replay_keeper(std::optional<std::filesystem::path> records,
-                                 std::optional<std::filesystem::path> folder, TellPlayer tell) {
-    return [records = std::move(records), folder = std::move(folder),
-            tell = std::move(tell)](const Replay& replay, const std::optional<WonRace>& won) {
-        const std::time_t now = std::time(nullptr);
-        std::string name;
-        try {
-            name = save_replay(folder ? *folder : replays_folder(), replay, now);
-        } catch (const std::exception& e) {
-            tell(std::string("the race's replay is not kept: ") + e.what());
-        }
-        if (won) keep_record(*won, name, records, tell);
-    };
+FolderKeeper::FolderKeeper(std::optional<std::filesystem::path> records,
+                           std::optional<std::filesystem::path> folder, TellPlayer tell)
+    : records_(std::move(records)), folder_(std::move(folder)), tell_(std::move(tell)) {}
+
+std::filesystem::path FolderKeeper::folder() const {
+    return folder_ ? *folder_ : replays_folder();
+}
+
+void FolderKeeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    won_.clear();
+    std::string name;
+    try {
+        name = save_replay(folder(), replay, std::time(nullptr));
+    } catch (const std::exception& e) {
+        tell_(std::string("the race's replay is not kept: ") + e.what());
+    }
+    if (!record) return;
+    Record named = *record;
+    named.replay = name;
+    if (keep_record(named, records_, tell_, name.empty() ? "" : "; nor is its replay")) {
+        won_ = name;
+        return;
+    }
+    if (name.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(folder() / name, ignored);
+}
+
+void FolderKeeper::lengthen(const Replay& replay) {
+    if (won_.empty()) return;
+    const std::filesystem::path file = folder() / std::exchange(won_, {});
+    // A new file takes the old one's place whole, so that the record always names a replay.
+    const std::vector<std::uint8_t> bytes = encode_replay(replay);
+    NewFile longer(file);
+    std::error_code error = longer.error();
+    if (!error) error = longer.write_and_sync(std::string(bytes.begin(), bytes.end()));
+    if (!error) error = longer.replace_target();
+    if (error)
+        tell_("the race's replay keeps no win screen: cannot write " + file.string() + ": " +
+              error.message());
 }
 
 } // namespace rr

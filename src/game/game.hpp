@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "game/race_state.hpp"
@@ -17,6 +16,19 @@ struct WonRace {
     float hits = 0;
 };
 
+// Told how each race goes, the moment it is known: set by the program that keeps the races,
+// so that the game itself writes nothing.
+class RaceListener {
+  public:
+    virtual ~RaceListener() = default;
+    // PLAY was chosen: the race is about to be prepared.
+    virtual void started() {}
+    // The race has ended, before any screen that follows it is drawn.
+    virtual void ended(RaceOutcome outcome) = 0;
+    // The race won, once the win screen has read its time and before that screen is shown.
+    virtual void won(const WonRace& race) = 0;
+};
+
 // Everything that passes from screen to screen.
 struct Game {
     explicit Game(Machine& machine) : m(machine) {}
@@ -27,9 +39,7 @@ struct Game {
     Sprite brick_sprite;
     std::string time_format;
     float menu_choice = 1;
-    // Told of every race won once the win screen has read its time; set by the program
-    // that keeps the records, so that the game itself writes nothing.
-    std::function<void(const WonRace&)> on_win;
+    RaceListener* listener = nullptr;
 };
 
 // The values the title screen's restart point sets, in its order: a new race's minutes, row

@@ -3,9 +3,12 @@
 namespace rr {
 
 Next play_race(Game& game) {
+    if (game.listener) game.listener->started();
     prepare_race(game);
     draw_race_screen(game);
-    switch (run_race(game)) {
+    const RaceOutcome outcome = run_race(game);
+    if (game.listener) game.listener->ended(outcome);
+    switch (outcome) {
     case RaceOutcome::won:
         return Next::win;
     case RaceOutcome::lost:

@@ -49,7 +49,8 @@ Next show_win_screen(Game& game) {
     m.locate(27, 33);
     // The time is read now, once the screen is drawn.
     const ClockFace face = print_race_time(game);
-    if (game.on_win) game.on_win({face.minutes, face.seconds, game.race.speed, game.race.damage});
+    if (game.listener)
+        game.listener->won({face.minutes, face.seconds, game.race.speed, game.race.damage});
     m.play_music("l10aggbggcggdggeggfgggabcdefgal5g");
     wait_for_key(m);
     return Next::title;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -72,7 +71,7 @@ bool is_file_name(std::string_view text) {
 
 } // namespace
 
-Record record_of(const WonRace& race, std::time_t won) {
+Record record_of(const Finish& finish, std::time_t won) {
     // A time the calendar cannot tell, or one before the year 0, is written as the first
     // date there is, so that whatever the clock says the record reads back.
     std::tm local{};
@@ -85,10 +84,7 @@ Record record_of(const WonRace& race, std::time_t won) {
     char date[80];
     std::snprintf(date, sizeof date, "%04lld-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900LL,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    // The seconds are already rounded to hundredths, as shown.
-    return Record{static_cast<int>(race.minutes),
-                  static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)), date,
-                  static_cast<int>(race.speed), static_cast<int>(race.hits)};
+    return Record{finish.minutes, finish.hundredths, date, finish.speed, finish.hits};
 }
 
 std::string time_text(const Record& record) {

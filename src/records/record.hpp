@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/game.hpp"
-
 namespace rr {
 
 // One race won, as the records keep it.
@@ -21,8 +19,17 @@ struct Record {
     long long total_hundredths() const { return minutes * 6000LL + hundredths; }
 };
 
+// What a race won gives the records: the time as the win screen showed it, and the speed
+// and the hits at the finish.
+struct Finish {
+    int minutes = 0;
+    int hundredths = 0;
+    int speed = 0;
+    int hits = 0;
+};
+
 // The record of a race won at `won` (local time).
-Record record_of(const WonRace& race, std::time_t won);
+Record record_of(const Finish& finish, std::time_t won);
 
 // "M:SS.hh", the minutes and the hundredths the win screen shows.
 std::string time_text(const Record& record);

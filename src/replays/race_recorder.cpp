@@ -1,38 +1,23 @@
 #include "replays/race_recorder.hpp"
 
 #include <cmath>
+#include <ctime>
 
 #include "replays/game_state.hpp"
 
 namespace rr {
 
-void RaceRecorder::entering(Next next) {
-    if (phase_ == Phase::outcome) finish();
-    if (phase_ == Phase::racing) {
-        replay_.speed = static_cast<int>(game_.race.speed);
-        replay_.hits = static_cast<int>(game_.race.damage);
-        if (next == Next::win || next == Next::lose) {
-            replay_.outcome = next == Next::win ? ReplayOutcome::won : ReplayOutcome::lost;
-            phase_ = Phase::outcome;
-            host_.stop_when_waiting();
-        } else {
-            replay_.outcome = ReplayOutcome::abandoned;
-            finish();
-        }
-    }
-    if (next == Next::race) begin();
+Finish finish_of(const WonRace& race) {
+    // The seconds are already rounded to hundredths, as printed.
+    return {static_cast<int>(race.minutes),
+            static_cast<int>(std::lround(static_cast<double>(race.seconds) * 100)),
+            static_cast<int>(race.speed), static_cast<int>(race.hits)};
 }
 
-void RaceRecorder::quit() {
-    if (phase_ == Phase::outcome) finish();
-    phase_ = Phase::idle;
-    host_.take();
-}
-
-void RaceRecorder::begin() {
+void RaceRecorder::started() {
     Machine& m = game_.m;
     replay_ = Replay{};
-    won_.reset();
+    kept_won_ = false;
     replay_.game_version = game_version_;
     replay_.game_state = game_state_of(game_);
     ReplayStart& start = replay_.start;
@@ -47,16 +32,61 @@ void RaceRecorder::begin() {
     phase_ = Phase::racing;
 }
 
+void RaceRecorder::ended(RaceOutcome outcome) {
+    if (phase_ != Phase::racing) return;
+    replay_.speed = static_cast<int>(game_.race.speed);
+    replay_.hits = static_cast<int>(game_.race.damage);
+    switch (outcome) {
+    case RaceOutcome::won:
+        replay_.outcome = ReplayOutcome::won;
+        break;
+    case RaceOutcome::lost:
+        replay_.outcome = ReplayOutcome::lost;
+        break;
+    case RaceOutcome::abandoned:
+        replay_.outcome = ReplayOutcome::abandoned;
+        finish();
+        return;
+    }
+    // The outcome screen is recorded too, up to its wait for a key.
+    phase_ = Phase::outcome;
+    host_.stop_when_waiting([this] { finish(); });
+}
+
+void RaceRecorder::won(const WonRace& race) {
+    if (phase_ != Phase::outcome) return;
+    const Finish finish = finish_of(race);
+    replay_.minutes = finish.minutes;
+    replay_.hundredths = finish.hundredths;
+    host_.at_next_frame([this](const Screen& screen) { keep_won(screen); });
+}
+
+void RaceRecorder::keep_won(const Screen& screen) {
+    Replay so_far = replay_;
+    so_far.stream = host_.so_far(screen);
+    const Record record = record_of(
+        {replay_.minutes, replay_.hundredths, replay_.speed, replay_.hits}, std::time(nullptr));
+    kept_won_ = true;
+    for (RaceKeeper* keeper : keepers_) keeper->keep(so_far, record);
+}
+
+void RaceRecorder::quit() {
+    if (phase_ == Phase::outcome) finish();
+    phase_ = Phase::idle;
+    host_.take();
+}
+
 void RaceRecorder::finish() {
     host_.stop(game_.m.screen());
     replay_.stream = host_.take();
-    if (won_) {
-        replay_.minutes = static_cast<int>(won_->minutes);
-        replay_.hundredths =
-            static_cast<int>(std::lround(static_cast<double>(won_->seconds) * 100));
-    }
     phase_ = Phase::idle;
-    keep_(replay_, won_);
+    for (RaceKeeper* keeper : keepers_) {
+        if (kept_won_)
+            keeper->lengthen(replay_);
+        else
+            keeper->keep(replay_, std::nullopt);
+    }
+    kept_won_ = false;
 }
 
 } // namespace rr

@@ -1,36 +1,41 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/game.hpp"
+#include "replays/race_keeper.hpp"
 #include "replays/recording_host.hpp"
 #include "replays/replay.hpp"
 
 namespace rr {
 
-// Records every race of a game played on `host`, told where races begin and end by the
-// screens the dispatch loop enters: from PLAY to Esc, or through the win or lose screen
-// until it has played its sound and waits for a key. Each race recorded goes to `keep`,
-// with the race won when it was won.
-class RaceRecorder {
+// What the records keep of a race won: the time in whole hundredths, as the win screen
+// printed it, and the speed and the hits.
+Finish finish_of(const WonRace& race);
+
+// Records every race of a game played on `host`, told by the game where each race begins
+// and how it ends: from PLAY to Esc, or through the win or lose screen until it has played
+// its sound and waits for a key. Each race recorded goes to every keeper. A race won goes the
+// moment its time is known, its replay cut at the win screen's first frame, before that
+// frame is shown; its whole replay follows once the win screen waits for a key.
+class RaceRecorder : public RaceListener {
   public:
-    using Keep = std::function<void(const Replay&, const std::optional<WonRace>&)>;
+    RaceRecorder(RecordingHost& host, Game& game, std::string game_version,
+                 std::vector<RaceKeeper*> keepers)
+        : host_(host), game_(game), game_version_(std::move(game_version)),
+          keepers_(std::move(keepers)) {}
 
-    RaceRecorder(RecordingHost& host, Game& game, std::string game_version, Keep keep)
-        : host_(host), game_(game), game_version_(std::move(game_version)), keep_(std::move(keep)) {
-    }
-
-    // The dispatch loop's `entering`: told each screen before it runs.
-    void entering(Next next);
-    // Told of the race won, from the game's on_win.
-    void won(const WonRace& race) { won_ = race; }
+    void started() override;
+    void ended(RaceOutcome outcome) override;
+    void won(const WonRace& race) override;
     // The program ends: a race whose outcome is known is kept as far as it went; one still
     // running is dropped.
     void quit();
 
   private:
-    void begin();
+    // The race won kept as far as it went, `screen` the one about to be shown.
+    void keep_won(const Screen& screen);
     void finish();
 
     enum class Phase { idle, racing, outcome };
@@ -38,10 +43,10 @@ class RaceRecorder {
     RecordingHost& host_;
     Game& game_;
     std::string game_version_;
-    Keep keep_;
+    std::vector<RaceKeeper*> keepers_;
     Phase phase_ = Phase::idle;
     Replay replay_;
-    std::optional<WonRace> won_;
+    bool kept_won_ = false; // the race won is with the keepers, to be lengthened
 };
 
 } // namespace rr

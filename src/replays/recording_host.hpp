@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "machine/host.hpp"
 #include "replays/replay.hpp"
@@ -29,14 +30,17 @@ class RecordingHost : public Host {
     std::int64_t start(StateHasher hasher);
     // From now on the recording stops by itself at the first frame the game waits for
     // without reading a clock since the frame before: a screen waiting for a key, its sound
-    // played out.
-    void stop_when_waiting() {
-        stop_when_waiting_ = true;
-        read_since_frame_ = true;
+    // played out. `stopped` is told then, before that frame is shown.
+    void stop_when_waiting(std::function<void()> stopped);
+    // `once` is told at the next frame, before it is shown, of the screen it shows.
+    void at_next_frame(std::function<void(const Screen&)> once) {
+        at_next_frame_ = std::move(once);
     }
     // Stops with the state hashed now, unless it stopped by itself.
     void stop(const Screen& screen);
     bool recording() const { return recording_; }
+    // What is recorded so far, ending as if stopped at `screen`; the recording goes on.
+    ReplayStream so_far(const Screen& screen) const;
     // What was recorded; the host records nothing until started again.
     ReplayStream take();
 
@@ -49,6 +53,8 @@ class RecordingHost : public Host {
     std::int64_t last_tick_ = 0;
     StateHasher hasher_;
     ReplayStream stream_;
+    std::function<void()> stopped_;
+    std::function<void(const Screen&)> at_next_frame_;
 };
 
 } // namespace rr

@@ -7,6 +7,7 @@
 #include "machine/machine.hpp"
 #include "replays/game_state.hpp"
 #include "replays/playback_host.hpp"
+#include "replays/race_recorder.hpp"
 #include "screens/flow.hpp"
 
 namespace rr {
@@ -35,9 +36,23 @@ Next run_race_again(Game& game) {
     return after;
 }
 
-ReplayOutcome outcome_of(Next after) {
-    if (after == Next::win) return ReplayOutcome::won;
-    if (after == Next::lose) return ReplayOutcome::lost;
+// What the race told of its end.
+struct Told : RaceListener {
+    std::optional<RaceOutcome> outcome;
+    std::optional<WonRace> won_race;
+    void ended(RaceOutcome o) override { outcome = o; }
+    void won(const WonRace& race) override { won_race = race; }
+};
+
+ReplayOutcome outcome_of(RaceOutcome outcome) {
+    switch (outcome) {
+    case RaceOutcome::won:
+        return ReplayOutcome::won;
+    case RaceOutcome::lost:
+        return ReplayOutcome::lost;
+    case RaceOutcome::abandoned:
+        break;
+    }
     return ReplayOutcome::abandoned;
 }
 
@@ -51,8 +66,8 @@ ReplayCheck check_replay(const Replay& replay) {
     Machine m(host);
     Game game(m);
     running = &game;
-    std::optional<WonRace> won;
-    game.on_win = [&won](const WonRace& race) { won = race; };
+    Told told;
+    game.listener = &told;
 
     restore(replay, m, game);
     ReplayCheck check;
@@ -67,10 +82,11 @@ ReplayCheck check_replay(const Replay& replay) {
         // An operation refused (an illegal function call): the race went elsewhere.
         check.differs_at = host.frame();
     }
-    if (after) check.outcome = outcome_of(*after);
-    if (won) {
-        check.minutes = static_cast<int>(won->minutes);
-        check.hundredths = static_cast<int>(std::lround(static_cast<double>(won->seconds) * 100));
+    if (after && told.outcome) check.outcome = outcome_of(*told.outcome);
+    if (told.won_race) {
+        const Finish finish = finish_of(*told.won_race);
+        check.minutes = finish.minutes;
+        check.hundredths = finish.hundredths;
     }
     check.speed = static_cast<int>(game.race.speed);
     check.hits = static_cast<int>(game.race.damage);

@@ -1,13 +1,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "game/game.hpp"
 #include "hosts/web/web_host.hpp"
 #include "machine/illegal.hpp"
-#include "machine/machine.hpp"
-#include "replays/race_recorder.hpp"
-#include "replays/recording_host.hpp"
-#include "screens/flow.hpp"
+#include "replays/session.hpp"
 #include "web/page_board.hpp"
 #include "web/page_records.hpp"
 #include "web/page_replays.hpp"
@@ -21,17 +17,9 @@ int main() {
         rr::show_page_records();
         rr::start_page_board();
         rr::watch_page_link(host);
-        rr::RecordingHost recording(host);
-        rr::Machine machine(recording);
-        rr::Game game(machine);
-        rr::RaceRecorder recorder(recording, game, ROADRUMBLER_VERSION, rr::page_replay_keeper());
-        game.on_win = [&recorder](const rr::WonRace& race) {
-            recorder.won(race);
-            rr::keep_page_win(race);
-        };
-        machine.set_screen_mode();
-        rr::run_screens(rr::Next::title, game,
-                        [&recorder](rr::Next next) { recorder.entering(next); });
+        rr::PageKeeper keeper;
+        rr::Session session(host, ROADRUMBLER_VERSION, {&keeper});
+        session.run();
         host.show_end("ROADRUMBLER has ended", false);
         return 0;
     } catch (const rr::IllegalFunctionCall& e) {

@@ -167,14 +167,15 @@ std::vector<Record> best_page_records() {
     return records ? best_records(std::move(*records), 5) : std::vector<Record>{};
 }
 
-void keep_page_record(const Record& record) {
+bool keep_page_record(const Record& record) {
     const int end = rr_records_tail();
-    if (const char* failure = end < 0 ? "the browser keeps nothing for this page"
-                                      : append_failure(text_to_append(tail(end), record)))
-        note(saving, "The race won in " + time_text(record) + " was not kept: " + failure + ".");
-    else
-        note(saving, "");
+    const char* failure = end < 0 ? "the browser keeps nothing for this page"
+                                  : append_failure(text_to_append(tail(end), record));
+    note(saving, failure ? "The race won in " + time_text(record) + " was not kept: " + failure +
+                               (record.replay.empty() ? "." : ", nor is its replay.")
+                         : "");
     show();
+    return failure == nullptr;
 }
 
 } // namespace rr

@@ -19,7 +19,8 @@ void show_page_records();
 // The best five kept, or none when the page keeps nothing.
 std::vector<Record> best_page_records();
 
-// Adds a race to the records kept, then shows the best five again.
-void keep_page_record(const Record& record);
+// Adds a race to the records kept, then shows the best five again; gives whether it was
+// kept.
+bool keep_page_record(const Record& record);
 
 } // namespace rr

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,13 +21,11 @@ void rr_replays_link_done();
 void rr_replays_say(const char* text, int trouble);
 int rr_replays_keep(const char* name, const std::uint8_t* bytes, int size, const char* best,
                     int bound);
+void rr_replays_drop(const char* name);
 void rr_replays_buttons(const char* names);
 }
 
 namespace {
-
-// The race won last, kept in the records, whose replay is not kept yet.
-std::optional<rr::Record> last_won;
 
 // Characters of replays kept at most in the page's storage: some 180 races won of a minute.
 constexpr int replays_bound = 1 << 20;
@@ -85,8 +82,8 @@ std::string replay_name(const rr::Record& record) {
 
 // Keeps the replay under `name`, making room by dropping the oldest replays but those of
 // `best`; gives why it was not kept, or nothing.
-const char* keep(const std::string& name, const rr::Replay& replay,
-                 const std::vector<rr::Record>& best) {
+const char* store_replay(const std::string& name, const rr::Replay& replay,
+                         const std::vector<rr::Record>& best) {
     const std::vector<std::uint8_t> bytes = rr::encode_replay(replay);
     std::string names;
     for (const rr::Record& r : best) names += r.replay + "\n";
@@ -119,28 +116,38 @@ void watch_page_link(Host& host) {
     rr_replays_link_done();
 }
 
-void keep_page_win(const WonRace& race) {
-    // Dated in the browser's time zone, which emscripten's localtime follows.
-    Record record = record_of(race, std::time(nullptr));
-    record.replay = replay_name(record);
-    last_won = record;
-    keep_page_record(record);
+void PageKeeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    won_.reset();
+    if (!record) return;
+    Record named = *record;
+    named.replay = replay_name(named);
+    // The replays of the best five are never dropped for room.
+    if (const char* failure = store_replay(named.replay, replay, best_page_records())) {
+        rr_replays_say(("The replay of the race won in " + time_text(named) +
+                        " was not kept: " + failure + ".")
+                           .c_str(),
+                       2);
+        named.replay.clear();
+    } else {
+        rr_replays_say("", 2);
+    }
+    if (keep_page_record(named)) {
+        if (!named.replay.empty()) won_ = named;
+    } else if (!named.replay.empty()) {
+        rr_replays_drop(named.replay.c_str());
+    }
+    show_replay_buttons(best_page_records());
 }
 
-RaceRecorder::Keep page_replay_keeper() {
-    return [](const Replay& replay, const std::optional<WonRace>& won) {
-        if (!won || !last_won) return;
-        const Record record = *std::exchange(last_won, std::nullopt);
-        // The replays of the best five are never dropped for room.
-        const std::vector<Record> best = best_page_records();
-        const char* failure = keep(record.replay, replay, best);
-        rr_replays_say(failure ? ("The replay of the race won in " + time_text(record) +
-                                  " was not kept: " + failure + ".")
-                                     .c_str()
-                               : "",
+void PageKeeper::lengthen(const Replay& replay) {
+    if (!won_) return;
+    const Record record = *std::exchange(won_, std::nullopt);
+    const std::vector<Record> best = best_page_records();
+    if (const char* failure = store_replay(record.replay, replay, best))
+        rr_replays_say(("The replay of the race won in " + time_text(record) +
+                        " keeps no win screen: " + failure + ".")
+                           .c_str(),
                        2);
-        show_replay_buttons(best);
-    };
 }
 
 void show_replay_buttons(const std::vector<Record>& best) {

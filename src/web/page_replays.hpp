@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include <optional>
+
 #include "machine/host.hpp"
 #include "records/record.hpp"
-#include "replays/race_recorder.hpp"
+#include "replays/race_keeper.hpp"
 
 namespace rr {
 
@@ -17,13 +19,19 @@ namespace rr {
 // the link does not verify. The fragment is dropped after, and the game follows.
 void watch_page_link(Host& host);
 
-// Keeps a race won in the page's records at once, named for the replay that its recording
-// gives once the win screen is left.
-void keep_page_win(const WonRace& race);
+// What the page does with each race won: its replay kept under the name its record gives,
+// then the record, so that no record names a replay that is not there. A replay that cannot
+// be kept is said under the table and the race recorded without one; a record that cannot be
+// kept takes its replay back. The races not won leave nothing.
+class PageKeeper : public RaceKeeper {
+  public:
+    void keep(const Replay& replay, const std::optional<Record>& record) override;
+    void lengthen(const Replay& replay) override;
 
-// What the page does with each race recorded: the replay of the race won last is kept under
-// the name its record gives; one that cannot be kept is said under the table.
-RaceRecorder::Keep page_replay_keeper();
+  private:
+    std::optional<Record>
+        won_; // the race won last, kept with its replay, while its win screen runs
+};
 
 // Watch and Share beside the rows of `best`, the records shown, that have a replay kept.
 void show_replay_buttons(const std::vector<Record>& best);

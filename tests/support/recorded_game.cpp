@@ -1,11 +1,21 @@
 #include "recorded_game.hpp"
 
-#include "screens/flow.hpp"
-
 namespace rr {
 
-RecordedGame::RecordedGame(double time_of_day) : host(time_of_day) {
-    game.on_win = [this](const WonRace& race) { recorder.won(race); };
+void RecordedGame::Keeper::keep(const Replay& replay, const std::optional<Record>& record) {
+    if (record)
+        won = Kept{replay, record, replay};
+    else
+        g.kept.push_back({replay, std::nullopt, std::nullopt});
+    if (g.also) g.also->keep(replay, record);
+}
+
+void RecordedGame::Keeper::lengthen(const Replay& replay) {
+    if (won) {
+        won->replay = replay;
+        g.kept.push_back(*std::exchange(won, std::nullopt));
+    }
+    if (g.also) g.also->lengthen(replay);
 }
 
 void RecordedGame::play(int races, const std::function<KeyCode(RecordedGame&)>& driver,
@@ -18,14 +28,9 @@ void RecordedGame::play(int races, const std::function<KeyCode(RecordedGame&)>& 
         if (!key.empty()) m.keys().push(key);
     });
     try {
-        m.set_screen_mode();
-        run_screens(Next::title, game, [this](Next next) {
-            screen = next;
-            recorder.entering(next);
-        });
+        session.run([this](Next next) { screen = next; });
     } catch (const Enough&) {
     } catch (const QuitRequested&) {
-        recorder.quit();
     }
     host.on_frame({});
 }
