@@ -62,8 +62,9 @@ def kill_case(cluster, board):
 
 def restart_case(cluster, board):
     port = board.front("--uploads-per-minute", "0")
+    # A race taken when the database went away is taken again once its lease is over.
     for _ in range(4):
-        board.worker()
+        board.worker("--lease", "2")
     races = variants(cluster, 2000)
     answers = []  # (index, status, body, time)
     stop = threading.Event()
