@@ -27,6 +27,7 @@ declare -A allowed=(
     [hosts/headless]="machine hosts/headless"
     [hosts/sdl]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/sdl"
     [hosts/web]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/web"
+    [board]="machine game race screens replays records hosts/headless board"
 )
 
 # The names of the project's own headers: those of the source folder and of the folders

@@ -165,6 +165,7 @@ BoundedServer::BoundedServer(ServerBounds bounds) : bounds_(bounds) {
     new_task_queue = [bounds] { return new BoundedPool(bounds.threads, bounds.waiting); };
     set_payload_max_length(bounds.body_bytes);
     set_keep_alive_timeout(bounds.idle.count());
+    set_keep_alive_max_count(bounds.requests_per_connection);
     set_read_timeout(bounds.request.count());
     set_write_timeout(bounds.request.count());
 }

@@ -166,6 +166,11 @@ class Front {
                 refuse(res, 431, "The request's headers are too long.");
                 return httplib::Server::HandlerResponse::Handled;
             }
+            if (req.method == "POST" && req.has_header("Transfer-Encoding")) {
+                res.set_header("Connection", "close");
+                refuse(res, 411, "Send the replay whole, with its Content-Length.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (req.get_header_value_count("Content-Length") > 0) {
                 const auto length = number_of(req.get_header_value("Content-Length"));
                 if (!length || *length < 0 ||
