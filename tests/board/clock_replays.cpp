@@ -7,9 +7,8 @@
 #include "headless_game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
-#include "replays/race_recorder.hpp"
-#include "replays/recording_host.hpp"
-#include "screens/flow.hpp"
+#include "replays/race_keeper.hpp"
+#include "replays/session.hpp"
 
 namespace rr::board_test {
 
@@ -35,18 +34,25 @@ class LyingHost : public Host {
     double day_;
 };
 
+// The first race that ends, as it ended.
+struct FirstRace : RaceKeeper {
+    std::optional<Replay> kept;
+    void keep(const Replay& replay, const std::optional<Record>&) override {
+        if (!kept) kept = replay;
+    }
+    void lengthen(const Replay&) override {}
+};
+
 } // namespace
 
 Replay clock_replay(double steady_rate, bool freeze_day) {
     HeadlessHost host;
     LyingHost lying(host, steady_rate, freeze_day);
-    RecordingHost recording(lying);
-    Machine m(recording);
-    Game game(m);
-    std::optional<Replay> kept;
-    RaceRecorder recorder(recording, game, "2.0",
-                          [&](const Replay& r, const std::optional<WonRace>&) { kept = r; });
-    game.on_win = [&](const WonRace& race) { recorder.won(race); };
+    FirstRace first;
+    Session session(lying, "2.0", {&first});
+    Machine& m = session.machine();
+    Game& game = session.game();
+    std::optional<Replay>& kept = first.kept;
     Next screen = Next::title;
     int waited = 0; // frames on an outcome screen: a key once its sound is over
     struct Enough {};
@@ -63,11 +69,7 @@ Replay clock_replay(double steady_rate, bool freeze_day) {
         if (!key.empty()) m.keys().push(key);
     });
     try {
-        m.set_screen_mode();
-        run_screens(Next::title, game, [&](Next next) {
-            screen = next;
-            recorder.entering(next);
-        });
+        session.run([&](Next next) { screen = next; });
     } catch (const Enough&) {
     }
     if (!kept) throw std::runtime_error("the autopilot's race did not end");
