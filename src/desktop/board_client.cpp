@@ -176,16 +176,19 @@ std::optional<std::vector<BoardEntry>> BoardClient::best(int count, std::string&
 
 std::string board_table(const std::vector<BoardEntry>& best) {
     if (best.empty()) return "no races on the board yet\n";
+    // What the board sent as plain text, so that it reaches the terminal as one line.
+    const auto plain = [](const std::string& text, std::size_t longest) {
+        std::string out = text.substr(0, longest);
+        for (char& c : out)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        return out;
+    };
     std::string table = "rank       time  name                  date                 speed  hits\n";
     for (const BoardEntry& entry : best) {
-        // The name as plain text: whatever the board sent reaches the terminal as one line.
-        std::string name = entry.name.substr(0, 20);
-        for (char& c : name)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
         char line[160];
-        std::snprintf(line, sizeof line, "%4d  %9s  %-20s  %-19.19s  %5d  %4d\n", entry.rank,
-                      entry.time.c_str(), name.c_str(), entry.date.c_str(), entry.speed,
-                      entry.hits);
+        std::snprintf(line, sizeof line, "%4d  %9s  %-20s  %-19s  %5d  %4d\n", entry.rank,
+                      plain(entry.time, 12).c_str(), plain(entry.name, 20).c_str(),
+                      plain(entry.date, 19).c_str(), entry.speed, entry.hits);
         table += line;
     }
     return table;

@@ -111,7 +111,7 @@ TEST(BoardClient, TheBestArePrintedAsPlainTextLines) {
         {"rank": 1, "name": "Ann", "time": 6123, "speed": 7, "hits": 0,
          "date": "2027-01-03T21:00:00Z", "id": "a"},
         {"rank": 1, "name": "B\u001b[2Jo", "time": "1:01.23", "speed": 10, "hits": 4,
-         "date": "2027-01-02", "id": "b"}]})"),
+         "date": "2027-01-02\n", "id": "b"}]})"),
                     {}};
     std::string failure;
     const auto best = board.client().best(10, failure);
@@ -120,7 +120,7 @@ TEST(BoardClient, TheBestArePrintedAsPlainTextLines) {
     EXPECT_EQ(board_table(*best),
               "rank       time  name                  date                 speed  hits\n"
               "   1    1:01.23  Ann                   2027-01-03T21:00:00      7     0\n"
-              "   1    1:01.23  B?[2Jo                2027-01-02              10     4\n");
+              "   1    1:01.23  B?[2Jo                2027-01-02?             10     4\n");
     EXPECT_EQ(board_table({}), "no races on the board yet\n");
 
     for (const HttpAnswer& wrong : {answer(200, R"({"rows": []})"), answer(500, "")}) {
