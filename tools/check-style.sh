@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Checks the style the repository keeps: every C++ file as clang-format 14 writes it with
-# .clang-format, and every shell script clean under shellcheck. Names each file that is not.
+# Checks the style the repository keeps: every C and C++ file as clang-format 14 writes it
+# with .clang-format, and every shell script clean under shellcheck. Names each file that is
+# not.
+# The files are the tree's own, found on disk, builds and installed packages aside: an
+# exported tree that is no git checkout is checked alike. No tool reads standard input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+exec </dev/null
+
+mapfile -t files < <(find . \( -name .git -o -path './build*' -o -name node_modules \) -prune \
+    -o -type f -printf '%P\n' | LC_ALL=C sort)
+# with PATTERN: the files whose path matches the extended regular expression.
+with() { printf '%s\n' "${files[@]}" | grep -E "$1" || true; }
 
 status=0
-mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
-clang-format-14 --dry-run --Werror "${sources[@]}" || status=1
+mapfile -t sources < <(with '\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl)$')
+if ((${#sources[@]})); then
+    clang-format-14 --dry-run --Werror "${sources[@]}" || status=1
+fi
 
 # The shell scripts: by their extension, or, with none, by a shell on their first line.
 scripts=()
-while IFS= read -r file; do
-    [[ -f $file ]] || continue
+for file in "${files[@]}"; do
     name=${file##*/}
     if [[ $name == *.sh ]] ||
         { [[ $name != *.* ]] && head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh$'; }; then
         scripts+=("$file")
     fi
-done < <(git ls-files)
-shellcheck "${scripts[@]}" || status=1
+done
+if ((${#scripts[@]})); then
+    shellcheck "${scripts[@]}" || status=1
+fi
 
 exit "$status"
