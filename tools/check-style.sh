@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the style the repository keeps: every C and C++ file as clang-format 14 writes it
-# with .clang-format, and every shell script clean under shellcheck. Names each file that is
-# not.
+# with .clang-format, every shell script clean under shellcheck, and every JavaScript file
+# clean under ESLint (installed in tools/lint/ by npm from its lock file). Names each file
+# that is not.
 # The files are the tree's own, found on disk, builds and installed packages aside: an
 # exported tree that is no git checkout is checked alike. No tool reads standard input.
 set -euo pipefail
@@ -30,6 +31,26 @@ for file in "${files[@]}"; do
 done
 if ((${#scripts[@]})); then
     shellcheck "${scripts[@]}" || status=1
+fi
+
+# The JavaScript. The service worker is a template that CMake fills in: its list of files
+# stands in as an object for the linter.
+lint=tools/lint
+mapfile -t scripts < <(with '\.(js|mjs|cjs)$')
+if ((${#scripts[@]})); then
+    if [[ ! -x $lint/node_modules/.bin/eslint || $lint/package-lock.json -nt $lint/node_modules/.package-lock.json ]]; then
+        (cd "$lint" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    fi
+    eslint=("$lint/node_modules/.bin/eslint" --config "$lint/eslint.config.mjs" --no-warn-ignored)
+    template=src/web/service_worker.js
+    stand_in="{ '@SITE_FILES@': '' }"
+    plain=()
+    for file in "${scripts[@]}"; do [[ $file == "$template" ]] || plain+=("$file"); done
+    "${eslint[@]}" "${plain[@]}" || status=1
+    if [[ -f $template ]]; then
+        sed "s/@SITE_FILES@/$stand_in/" "$template" |
+            "${eslint[@]}" --stdin --stdin-filename "$template" || status=1
+    fi
 fi
 
 exit "$status"
