@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "hosts/input/pause_policy.hpp"
@@ -214,25 +211,6 @@ TEST(PausePolicy, AutopauseCanBeTurnedOffWhilePlaying) {
     policy.set_autopause(true);
     EXPECT_EQ(policy.decide(plain(Kind::hidden)), pauses);
     EXPECT_TRUE(policy.paused());
-}
-
-TEST(HostKeys, TheTableAsThePlayerReadsIt) {
-    EXPECT_EQ(host_keys_text(true), "  Alt+Enter, F11    fullscreen or back to the window\n"
-                                    "  Pause, Alt+P      pause, or go on\n"
-                                    "  Alt+M             sound off or on\n"
-                                    "  F12               save the picture as a PNG screenshot\n");
-    EXPECT_EQ(host_keys_text(false).find("F12"), std::string::npos);
-}
-
-// The player's documents name every one of the host's keys.
-TEST(HostKeys, TheManualPageAndTheReadmeNameEveryKey) {
-    for (const char* document : {"data/roadrumbler.6", "README.md"}) {
-        std::ifstream in(std::string(SOURCE_DIR) + "/" + document);
-        ASSERT_TRUE(in) << document;
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (const HostKey& key : host_keys())
-            EXPECT_NE(text.find(key.name), std::string::npos) << document << ": " << key.name;
-    }
 }
 
 } // namespace

@@ -32,7 +32,7 @@ PauseDecision PausePolicy::decide(const PauseEvent& e) {
         const HostAction action = host_action(e.key, e.mods, options_.desktop);
         if (action != HostAction::none) {
             if (e.repeat) return drop("a held host key acts once");
-            if (action == HostAction::pause)
+            if (key_handling(action) == KeyHandling::pause)
                 return change({paused_ ? Change::resume : Change::pause, Use::act, action,
                                paused_ ? "the pause key goes on" : "the pause key pauses"});
             return {Change::none, Use::act, action, "a host key does its job, paused or not"};
