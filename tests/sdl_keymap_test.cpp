@@ -103,6 +103,22 @@ TEST(SdlKeymap, TheHostsKeysAndTheModifiersAlone) {
     EXPECT_EQ(up.code, down.code);
 }
 
+// Each key of the host's table has a name on the desktop: a key added to the table and not
+// here fails.
+TEST(SdlKeymap, EveryHostKeyOfTheTableHasAName) {
+    for (const HostKey& k : host_keys()) {
+        bool named = false;
+        for (const SdlTableKey& s : sdl_table_keys()) {
+            if (s.key != k.key) continue;
+            named = true;
+            const PauseEvent e = pause_event(keyboard(s.sym, k.alt ? KMOD_LALT : KMOD_NONE));
+            EXPECT_EQ(e.kind, PauseEvent::Kind::key_down) << k.name;
+            EXPECT_EQ(host_action(e.key, e.mods, true), k.action) << k.name;
+        }
+        EXPECT_TRUE(named) << k.name << " has no name on the desktop";
+    }
+}
+
 TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
     KeyTranslator translator;
     const std::vector<KeyCode> expected{KeyCode::ascii('A'), KeyCode::ascii(' '),

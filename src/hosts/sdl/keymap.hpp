@@ -6,10 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include "hosts/input/pause_policy.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
+
+// The desktop's names for the keys of the host's table.
+struct SdlTableKey {
+    SDL_Keycode sym;
+    TableKey key;
+};
+std::span<const SdlTableKey> sdl_table_keys();
 
 // A key event as the pause policy reads it: a modifier alone, or a key with the modifiers
 // held and which of the host's keys it is.

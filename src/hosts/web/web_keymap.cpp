@@ -47,19 +47,20 @@ char letter(const WebKeyEvent& e) {
     return 0;
 }
 
+constexpr std::array<WebTableKey, 6> table_keys = {{
+    {"Enter", TableKey::enter},
+    {"F11", TableKey::f11},
+    {"F12", TableKey::f12},
+    {"Pause", TableKey::pause},
+    {"p", TableKey::p},
+    {"m", TableKey::m},
+}};
+
 TableKey table_key(const WebKeyEvent& e) {
-    if (e.key == "Enter") return TableKey::enter;
-    if (e.key == "F11") return TableKey::f11;
-    if (e.key == "F12") return TableKey::f12;
-    if (e.key == "Pause") return TableKey::pause;
-    switch (letter(e)) {
-    case 'p':
-        return TableKey::p;
-    case 'm':
-        return TableKey::m;
-    default:
-        return TableKey::other;
-    }
+    const char labelled = letter(e);
+    for (const WebTableKey& k : table_keys)
+        if (k.name.size() == 1 ? labelled == k.name[0] : e.key == k.name) return k.key;
+    return TableKey::other;
 }
 
 } // namespace
@@ -78,6 +79,10 @@ WebKeyAction translate_web_key(const WebKeyEvent& e) {
     for (const NamedKey& k : named_keys)
         if (e.key == k.name) return {true, k.code, k.played && !e.ctrl};
     return {};
+}
+
+std::span<const WebTableKey> web_table_keys() {
+    return table_keys;
 }
 
 PauseEvent web_pause_event(const WebKeyEvent& e, int code) {
