@@ -86,7 +86,9 @@ TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
     // A press and its release pair up by the physical key, whatever it typed.
     EXPECT_EQ(web_key_code("KeyM", "m"), web_key_code("KeyM", "µ"));
     EXPECT_NE(web_key_code("KeyM", "m"), web_key_code("KeyN", "m"));
-    EXPECT_EQ(web_key_code("", "Enter"), web_key_code("", "Enter"));
+    // Without a physical key (some virtual keyboards), by the key's name.
+    EXPECT_NE(web_key_code("", "Enter"), web_key_code("", "Escape"));
+    EXPECT_NE(web_key_code("", "Enter"), web_key_code("", ""));
 }
 
 // Each key of the host's table has a name in the page: a key added to the table and not
