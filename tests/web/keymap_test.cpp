@@ -51,7 +51,7 @@ TEST(WebKeymap, KeysAsOnTheDesktopTheBrowsersKeysLeftToIt) {
 }
 
 TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
-    using Kind = PauseEvent::Kind;
+    using Kind = InputEvent::Kind;
     struct Case {
         WebKeyEvent event;
         Kind kind;
@@ -75,7 +75,7 @@ TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
         {{"AltGraph", "AltRight"}, Kind::modifier_down, TableKey::other},
     };
     for (const Case& c : cases) {
-        const PauseEvent e = web_pause_event(c.event, 7);
+        const InputEvent e = web_input_event(c.event, 7);
         EXPECT_EQ(e.kind, c.kind) << c.event.key;
         if (c.kind == Kind::key_down) {
             EXPECT_EQ(e.key, c.key) << c.event.key;
@@ -102,7 +102,7 @@ TEST(WebKeymap, EveryHostKeyOfTheTableHasAName) {
             const bool letter = w.name.size() == 1;
             const std::string code = letter ? "Key" + std::string(1, char(w.name[0] - 32)) : "";
             const WebKeyEvent event{w.name, code, false, k.alt};
-            const PauseEvent e = web_pause_event(event, 1);
+            const InputEvent e = web_input_event(event, 1);
             EXPECT_EQ(host_action(e.key, e.mods, true), k.action) << k.name;
             EXPECT_EQ(host_action(e.key, e.mods, false),
                       k.desktop_only ? HostAction::none : k.action)

@@ -145,16 +145,16 @@ std::span<const SdlTableKey> sdl_table_keys() {
     return table_keys;
 }
 
-PauseEvent pause_event(const SDL_KeyboardEvent& event) {
+InputEvent input_event(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    PauseEvent e{PauseEvent::Kind::key_up};
+    InputEvent e{InputEvent::Kind::key_up};
     e.code = key.scancode;
     if (event.type == SDL_KEYUP) return e;
     if (modifier(key.sym) || system_key(key.sym)) {
-        e.kind = modifier(key.sym) ? PauseEvent::Kind::modifier_down : PauseEvent::Kind::system_key;
+        e.kind = modifier(key.sym) ? InputEvent::Kind::modifier_down : InputEvent::Kind::system_key;
         return e;
     }
-    e.kind = PauseEvent::Kind::key_down;
+    e.kind = InputEvent::Kind::key_down;
     e.key = table_key(key.sym);
     e.mods = {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0,
               (key.mod & KMOD_GUI) != 0};

@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "hosts/input/pause_policy.hpp"
+#include "hosts/input/input_router.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
@@ -20,9 +20,9 @@ struct SdlTableKey {
 };
 std::span<const SdlTableKey> sdl_table_keys();
 
-// A key event as the pause policy reads it: a modifier alone, or a key with the modifiers
-// held and which of the host's keys it is.
-PauseEvent pause_event(const SDL_KeyboardEvent& event);
+// A key event as the router reads it: a modifier alone, or a key with the modifiers held and
+// which of the host's keys it is.
+InputEvent input_event(const SDL_KeyboardEvent& event);
 
 // Turns SDL keyboard events into key codes. Printable characters come from text input,
 // so shift and the keyboard layout are right; everything else comes from the key symbol.
@@ -32,8 +32,6 @@ class KeyTranslator {
     std::optional<KeyCode> key_down(SDL_Keycode sym, Uint16 mod);
     // The printable ASCII characters of a text-input event, in order.
     std::vector<KeyCode> text_input(std::string_view utf8);
-    // The text of the press just seen must not reach the game either.
-    void swallow_text() { swallow_text_ = true; }
 
   private:
     // Set after Ctrl+letter: a text event for the same press must not add the letter.

@@ -85,11 +85,11 @@ std::span<const WebTableKey> web_table_keys() {
     return table_keys;
 }
 
-PauseEvent web_pause_event(const WebKeyEvent& e, int code) {
+InputEvent web_input_event(const WebKeyEvent& e, int code) {
     for (std::string_view m : modifier_keys)
-        if (e.key == m) return {PauseEvent::Kind::modifier_down};
+        if (e.key == m) return {InputEvent::Kind::modifier_down};
     return {
-        PauseEvent::Kind::key_down, table_key(e), {e.shift, e.ctrl, e.alt, e.meta}, e.repeat, code};
+        InputEvent::Kind::key_down, table_key(e), {e.shift, e.ctrl, e.alt, e.meta}, e.repeat, code};
 }
 
 int web_key_code(std::string_view code, std::string_view key) {

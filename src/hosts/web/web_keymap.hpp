@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "hosts/input/pause_policy.hpp"
+#include "hosts/input/input_router.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
@@ -44,9 +44,9 @@ struct WebTableKey {
 };
 std::span<const WebTableKey> web_table_keys();
 
-// The keydown event as the pause policy reads it: a lone modifier, or a key with the host's
-// name for it. `code` pairs a press with its release.
-PauseEvent web_pause_event(const WebKeyEvent& event, int code);
+// The keydown event as the router reads it: a lone modifier, or a key with the host's name
+// for it. `code` pairs a press with its release.
+InputEvent web_input_event(const WebKeyEvent& event, int code);
 
 // A number for the DOM's physical key name, the same for its press and its release.
 int web_key_code(std::string_view code, std::string_view key);
