@@ -251,6 +251,17 @@ TEST(InputRouter, TheKeyThatGoesOnStaysOutOfTheGameTextAndAllUntilReleased) {
     EXPECT_EQ(router.state(), S::running);
 }
 
+// A button standing for a host action presses the table's key for it, whatever that key is.
+TEST(InputRouter, AButtonForAnActionPressesItsKey) {
+    for (const HostAction action : {HostAction::fullscreen, HostAction::pause, HostAction::mute}) {
+        const auto press = host_key_press(action, -1);
+        ASSERT_TRUE(press) << static_cast<int>(action);
+        InputRouter router({true, false});
+        EXPECT_EQ(router.route(*press), acts(action)) << static_cast<int>(action);
+    }
+    EXPECT_FALSE(host_key_press(HostAction::none, -1));
+}
+
 // A host as the shared unit sees it: what it was asked to do, in order.
 struct Side final : InputSide {
     std::vector<std::string> done;

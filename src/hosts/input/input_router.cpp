@@ -17,6 +17,13 @@ constexpr Routing drop(std::string_view rule) {
 
 } // namespace
 
+std::optional<InputEvent> host_key_press(HostAction action, int code) {
+    for (const HostKey& k : host_keys())
+        if (k.action == action)
+            return InputEvent{Kind::key_down, k.key, {.alt = k.alt}, false, code};
+    return std::nullopt;
+}
+
 Routing InputRouter::press(std::string_view rule) {
     if (!paused()) return pass(rule);
     move(PauseCause::press);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "hosts/input/host_keys.hpp"
@@ -33,6 +34,10 @@ struct InputEvent {
     bool repeat = false;            // key_down: the system's repeat of a held key
     int code = 0;                   // key_down, key_up: the physical key, to pair them
 };
+
+// A press of the first of the host's keys for `action`, as a button that stands for it gives;
+// none when no key has that action.
+std::optional<InputEvent> host_key_press(HostAction action, int code);
 
 // What becomes of one event: handled as usual (a key to the game, a pad's event to the pads,
 // a window's to the window), dropped, the host's `key` acted on, or the end of the game.

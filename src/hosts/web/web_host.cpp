@@ -39,22 +39,21 @@ namespace {
 
 WebHost* the_host = nullptr;
 
-// The touch buttons, in the page's order: what each stands for.
+// The touch buttons, in the page's order: what each stands for, the game's key or the host's.
 struct TouchButton {
     KeyCode key;
-    TableKey table_key;
-    Modifiers mods;
+    HostAction action;
     bool repeats;
 };
 constexpr std::array<TouchButton, 8> touch_buttons = {{
-    {key_left, TableKey::other, {}, true},
-    {key_right, TableKey::other, {}, true},
-    {key_up, TableKey::other, {}, true},
-    {key_down, TableKey::other, {}, true},
-    {key_enter, TableKey::other, {}, false},
-    {key_esc, TableKey::other, {}, false},
-    {{}, TableKey::pause, {}, false},
-    {{}, TableKey::m, {.alt = true}, false},
+    {key_left, HostAction::none, true},
+    {key_right, HostAction::none, true},
+    {key_up, HostAction::none, true},
+    {key_down, HostAction::none, true},
+    {key_enter, HostAction::none, false},
+    {key_esc, HostAction::none, false},
+    {{}, HostAction::pause, false},
+    {{}, HostAction::mute, false},
 }};
 // Touch buttons pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
@@ -204,8 +203,12 @@ void WebHost::touch_button(int button, bool down) {
                 page_now());
         return;
     }
-    const Routing routing = take({InputEvent::Kind::key_down, b.table_key, b.mods, false, code},
-                                 b.key.empty() ? std::nullopt : std::optional(b.key));
+    if (b.action != HostAction::none) {
+        if (const auto press = host_key_press(b.action, code)) take(*press, std::nullopt);
+        return;
+    }
+    const Routing routing =
+        take({InputEvent::Kind::key_down, TableKey::other, {}, false, code}, b.key);
     if (b.repeats && routing.use == Routing::Use::pass) {
         held_since_[index] = ++presses_;
         repeat_.press(b.key, page_now());
@@ -213,11 +216,7 @@ void WebHost::touch_button(int button, bool down) {
 }
 
 void WebHost::page_button(HostAction action) {
-    const HostKey* key = nullptr;
-    for (const HostKey& k : host_keys())
-        if (k.action == action && !key) key = &k;
-    if (!key) return;
-    take({InputEvent::Kind::key_down, key->key, {.alt = key->alt}, false, 0}, std::nullopt);
+    if (const auto press = host_key_press(action, 0)) take(*press, std::nullopt);
 }
 
 PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
