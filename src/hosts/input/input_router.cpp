@@ -24,8 +24,7 @@ std::optional<InputEvent> host_key_press(HostAction action, int code) {
     return std::nullopt;
 }
 
-Routing InputRouter::press(std::string_view rule) {
-    if (!paused()) return pass(rule);
+Routing InputRouter::go_on() {
     move(PauseCause::press);
     return drop(paused() ? "nothing goes on before the stop"
                          : "a press goes on, and the game never sees it");
@@ -49,7 +48,7 @@ Routing InputRouter::key_down(const InputEvent& e) {
         if (e.repeat) return drop("a key held since before the pause does not go on");
         resume_key_held_ = true;
         resume_key_ = e.code;
-        return press("a key reaches the running game");
+        return go_on();
     }
     if (e.repeat && resume_key_held_ && e.code == resume_key_)
         return drop("the key that went on stays out of the game while held");
@@ -90,9 +89,9 @@ Routing InputRouter::route(const InputEvent& e) {
         move(e.kind == Kind::shown ? PauseCause::shown : PauseCause::focus_gained);
         return pass("focus or sight back does not go on by itself");
     case Kind::click:
-        return press("a click reaches the running game");
+        return paused() ? go_on() : pass("a click reaches the running game");
     case Kind::pad_down:
-        return press("a pad's button reaches the running game");
+        return paused() ? go_on() : pass("a pad's button reaches the running game");
     case Kind::pad_up:
     case Kind::pad_added:
     case Kind::pad_removed:

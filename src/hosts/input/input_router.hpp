@@ -81,8 +81,8 @@ class InputRouter {
   private:
     void move(PauseCause cause) { state_ = next_pause_state(state_, cause, options_.autopause); }
     Routing key_down(const InputEvent& event);
-    // A key press, a click or a pad's button: goes on if paused, else passes.
-    Routing press(std::string_view rule);
+    // Paused, a key press, a click or a pad's button goes on, kept from the game.
+    Routing go_on();
 
     Options options_;
     PauseState state_ = PauseState::running;
