@@ -114,7 +114,8 @@ done
 # shellcheck disable=SC2016 # the script of each batch, run by sh
 (cd "$src" && printf '%s\0' "${sources[@]}" | xargs -0 -r -n 8 -P 8 sh -c '
     for edition in "$0"/?; do
-        g++ -x c++ -std=c++20 -M -MG $(cat "$edition") -I . "$@" 2>/dev/null >"$edition.$$" || true
+        g++ -x c++ -std=c++20 -M -MG $(cat "$edition") -I . "$@" 2>/dev/null \
+            >"$(mktemp "$edition.XXXXXX")" || true
     done' "$work/deps")
 rm "$work"/deps/?
 (cd "$src" && find . -type f -printf '%P\n') >"$work/files"
@@ -263,7 +264,7 @@ done >"$work/layers"
 mkdir "$work/code"
 # shellcheck disable=SC2016 # the script of each batch, run by sh
 (cd "$src" && printf '%s\0' "${sources[@]}" | xargs -0 -r -n 16 -P 8 sh -c '
-    g++ -x c++ -fpreprocessed -dD -E "$@" 2>/dev/null >"$0/$$" || true' "$work/code")
+    g++ -x c++ -fpreprocessed -dD -E "$@" 2>/dev/null >"$(mktemp "$0/XXXXXX")" || true' "$work/code")
 awk -v layers="$work/layers" -v sdl=" $sdl_layers " -v em=" $emscripten_layers " '
 BEGIN { while ((getline line < layers) > 0) { split(line, w, " "); layer[w[1]] = " " w[2] " " } }
 /^# [0-9]+ "/ { file = $3; gsub(/"/, "", file); line = $2 - 1; next }
