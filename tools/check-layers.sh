@@ -112,9 +112,12 @@ for i in "${!editions[@]}"; do
     echo "${editions[$i]}" >"$work/deps/$i"
 done
 # shellcheck disable=SC2016 # the script of each batch, run by sh
+# Each file named as C++ on its own: with one -x c++ before them all, g++ passed a .inl that
+# came after a .h to the linker, unread.
 (cd "$src" && printf '%s\0' "${sources[@]}" | xargs -0 -r -n 8 -P 8 sh -c '
+    for file in "$@"; do set -- "$@" -x c++ "$file"; shift; done
     for edition in "$0"/?; do
-        g++ -x c++ -std=c++20 -M -MG $(cat "$edition") -I . "$@" 2>/dev/null \
+        g++ -std=c++20 -M -MG $(cat "$edition") -I . "$@" 2>/dev/null \
             >"$(mktemp "$edition.XXXXXX")" || true
     done' "$work/deps")
 rm "$work"/deps/?
@@ -264,7 +267,8 @@ done >"$work/layers"
 mkdir "$work/code"
 # shellcheck disable=SC2016 # the script of each batch, run by sh
 (cd "$src" && printf '%s\0' "${sources[@]}" | xargs -0 -r -n 16 -P 8 sh -c '
-    g++ -x c++ -fpreprocessed -dD -E "$@" 2>/dev/null >"$(mktemp "$0/XXXXXX")" || true' "$work/code")
+    for file in "$@"; do set -- "$@" -x c++ "$file"; shift; done
+    g++ -fpreprocessed -dD -E "$@" 2>/dev/null >"$(mktemp "$0/XXXXXX")" || true' "$work/code")
 awk -v layers="$work/layers" -v sdl=" $sdl_layers " -v em=" $emscripten_layers " '
 BEGIN { while ((getline line < layers) > 0) { split(line, w, " "); layer[w[1]] = " " w[2] " " } }
 /^# [0-9]+ "/ { file = $3; gsub(/"/, "", file); line = $2 - 1; next }
