@@ -196,6 +196,10 @@ void BoardSender::send(const Replay& won) {
     state_->wake.notify_all();
 }
 
+void BoardSender::keep(const Replay& replay, const std::optional<Record>& record) {
+    if (record) send(replay);
+}
+
 void BoardSender::stop(std::chrono::milliseconds grace) {
     std::unique_lock hold(state_->lock);
     if (state_->stopping) return;

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/board_client.hpp"
 #include "desktop/record_keeper.hpp"
+#include "replays/race_keeper.hpp"
 #include "replays/replay.hpp"
 
 namespace rr {
@@ -18,12 +20,13 @@ std::filesystem::path outbox_folder();
 // the network. Each race is first kept in `outbox` and leaves it only when the board has it
 // or has refused its bytes for good; a race the board could not take (no answer, busy)
 // stays there for the next start. What the board says of each race is told through `tell`,
-// from the sender's thread.
-class BoardSender {
+// from the sender's thread. As a keeper, it sends each race won the moment it is won: its
+// replay ends there, whole, and the verdict may come while the win screen shows.
+class BoardSender : public RaceKeeper {
   public:
     BoardSender(std::filesystem::path outbox, BoardClient board, std::string name, TellPlayer tell);
     // Stops as stop(exit_grace) does.
-    ~BoardSender();
+    ~BoardSender() override;
     BoardSender(const BoardSender&) = delete;
     BoardSender& operator=(const BoardSender&) = delete;
 
@@ -36,6 +39,12 @@ class BoardSender {
     // Keeps a race won in the outbox and has it sent; never waits for the network. A race
     // that cannot be kept is told and not sent.
     void send(const Replay& won);
+
+    // A race won is sent; the others are not the board's.
+    void keep(const Replay& replay, const std::optional<Record>& record) override;
+    // The race the board has is the one keep was given: a longer replay of it would be
+    // other bytes, and a second entry.
+    void lengthen(const Replay&) override {}
 
     // Sends what is in hand for at most `grace`, then leaves the rest in the outbox and tells
     // nothing more. The thread is given up if it is still in an exchange by then.
