@@ -5,7 +5,7 @@
 mergeInto(LibraryManager.library, {
   $RRBoard: {
     address: null, // the board's address, ending in '/'; null while there is none
-    waiting: '',   // text for the game to copy in with rr_board_copy
+    waiting: '', // text for the game to copy in with rr_board_copy
     settingKeys: ['roadrumbler.board', 'roadrumbler.name'],
     // Whether the settings table takes `text` for the board (0) or the name (1).
     takes: function (which, text) {
@@ -33,9 +33,14 @@ mergeInto(LibraryManager.library, {
     // The answer's status and its JSON object, or an empty one.
     ask: function (path, options) {
       return fetch(RRBoard.api(path), options).then(function (answer) {
-        return answer.json().catch(function () { return {}; }).then(function (json) {
-          return {status: answer.status, json: json && typeof json === 'object' ? json : {}};
-        });
+        return answer
+          .json()
+          .catch(function () {
+            return {};
+          })
+          .then(function (json) {
+            return { status: answer.status, json: json && typeof json === 'object' ? json : {} };
+          });
       });
     },
     // The line under the records: what became of the race sent last.
@@ -53,9 +58,18 @@ mergeInto(LibraryManager.library, {
       line.setAttribute('role', trouble ? 'alert' : 'status');
     },
     ordinal: function (n) {
-      var tens = n % 100, units = n % 10;
-      var suffix = tens >= 11 && tens <= 13 ? 'th' :
-          units === 1 ? 'st' : units === 2 ? 'nd' : units === 3 ? 'rd' : 'th';
+      var tens = n % 100,
+        units = n % 10;
+      var suffix =
+        tens >= 11 && tens <= 13
+          ? 'th'
+          : units === 1
+            ? 'st'
+            : units === 2
+              ? 'nd'
+              : units === 3
+                ? 'rd'
+                : 'th';
       return n + suffix;
     },
     // The name: the one remembered, or asked for until the table takes it; null when the
@@ -64,7 +78,7 @@ mergeInto(LibraryManager.library, {
       var name = RRBoard.setting(1);
       var asked = '';
       while (!name) {
-        asked = prompt('Your name on the board: 1 to 20 letters, digits, spaces and -_.\'', asked);
+        asked = prompt("Your name on the board: 1 to 20 letters, digits, spaces and -_.'", asked);
         if (asked === null) return null;
         if (RRBoard.takes(1, asked)) name = asked;
       }
@@ -76,63 +90,105 @@ mergeInto(LibraryManager.library, {
       if (!name) return;
       RRBoard.say('Sending the race to the board\u2026', false);
       RRBoard.ask('races?name=' + encodeURIComponent(name), {
-        method: 'POST', headers: {'Content-Type': 'application/octet-stream'}, body: bytes,
-      }).then(function (answer) {
-        var why = typeof answer.json.error === 'string' ? answer.json.error :
-            'the board answered ' + answer.status;
-        if (answer.status === 200 || answer.status === 202)
-          RRBoard.await(String(answer.json.id), Date.now() + 60000);
-        else if (answer.status === 400 || answer.status === 413 || answer.status === 422)
-          RRBoard.say('The board refused the race: ' + why, true);
-        else
-          RRBoard.say('The board did not take the race: ' + why + '. Send it again later.', true);
-      }, function () {
-        RRBoard.say('The board does not answer: send the race again later.', true);
-      });
+        method: 'POST',
+        headers: { 'Content-Type': 'application/octet-stream' },
+        body: bytes,
+      }).then(
+        function (answer) {
+          var why =
+            typeof answer.json.error === 'string'
+              ? answer.json.error
+              : 'the board answered ' + answer.status;
+          if (answer.status === 200 || answer.status === 202)
+            RRBoard.await(String(answer.json.id), Date.now() + 60000);
+          else if (answer.status === 400 || answer.status === 413 || answer.status === 422)
+            RRBoard.say('The board refused the race: ' + why, true);
+          else
+            RRBoard.say('The board did not take the race: ' + why + '. Send it again later.', true);
+        },
+        function () {
+          RRBoard.say('The board does not answer: send the race again later.', true);
+        }
+      );
     },
     // Asks for the race's verdict until it comes, or for a minute.
     await: function (id, until) {
       var again = function () {
-        if (Date.now() < until) return setTimeout(function () { RRBoard.await(id, until); }, 500);
+        if (Date.now() < until)
+          return setTimeout(function () {
+            RRBoard.await(id, until);
+          }, 500);
         RRBoard.say('The board has the race: its verdict is still to come.', false);
       };
       RRBoard.ask('races/' + encodeURIComponent(id)).then(function (answer) {
         var race = answer.json;
         if (answer.status !== 200 || race.state === 'queued') return again();
         if (race.state === 'refused')
-          return RRBoard.say('The board refused the race: ' + (race.reason || 'no reason given'),
-              true);
+          return RRBoard.say(
+            'The board refused the race: ' + (race.reason || 'no reason given'),
+            true
+          );
         if (typeof race.rank !== 'number')
-          return RRBoard.say('The board ran the race again: ' + race.outcome +
-              (race.outcome === 'won' ? ', not this name\'s best.' : ', not ranked.'), false);
+          return RRBoard.say(
+            'The board ran the race again: ' +
+              race.outcome +
+              (race.outcome === 'won' ? ", not this name's best." : ', not ranked.'),
+            false
+          );
         var ranked = 'On the board: ' + RRBoard.ordinal(race.rank);
-        RRBoard.ask('board?period=all&limit=100').then(function (all) {
-          var races = all.json.races;
-          // Of how many, when the first hundred hold every name and already this race.
-          RRBoard.say(ranked + (Array.isArray(races) && races.length < 100 &&
-              races.length >= race.rank ? ' of ' + races.length : ''), false);
-          if (document.getElementById('board-table')) RRBoard.show();
-        }, function () { RRBoard.say(ranked, false); });
+        RRBoard.ask('board?period=all&limit=100').then(
+          function (all) {
+            var races = all.json.races;
+            // Of how many, when the first hundred hold every name and already this race.
+            RRBoard.say(
+              ranked +
+                (Array.isArray(races) && races.length < 100 && races.length >= race.rank
+                  ? ' of ' + races.length
+                  : ''),
+              false
+            );
+            if (document.getElementById('board-table')) RRBoard.show();
+          },
+          function () {
+            RRBoard.say(ranked, false);
+          }
+        );
       }, again);
     },
     watch: function (id) {
-      fetch(RRBoard.api('races/' + encodeURIComponent(id) + '/replay')).then(function (answer) {
-        if (!answer.ok) throw new Error('the board answered ' + answer.status);
-        return answer.arrayBuffer();
-      }).then(function (bytes) {
-        history.replaceState(null, '',
-            RRReplays.linkOf(RRReplays.encode(new Uint8Array(bytes))));
-        location.reload();
-      }, function (e) {
-        RRBoard.say('The board did not give the race: ' + e.message, true);
-      });
+      fetch(RRBoard.api('races/' + encodeURIComponent(id) + '/replay'))
+        .then(function (answer) {
+          if (!answer.ok) throw new Error('the board answered ' + answer.status);
+          return answer.arrayBuffer();
+        })
+        .then(
+          function (bytes) {
+            history.replaceState(
+              null,
+              '',
+              RRReplays.linkOf(RRReplays.encode(new Uint8Array(bytes)))
+            );
+            location.reload();
+          },
+          function (e) {
+            RRBoard.say('The board did not give the race: ' + e.message, true);
+          }
+        );
     },
     time: function (time) {
       if (typeof time !== 'number') return String(time);
       var hundredths = Number.isInteger(time) ? time : Math.round(time * 100);
-      var seconds = Math.floor(hundredths / 100) % 60, cents = hundredths % 100;
-      return Math.floor(hundredths / 6000) + ':' + (seconds < 10 ? '0' : '') + seconds + '.' +
-          (cents < 10 ? '0' : '') + cents;
+      var seconds = Math.floor(hundredths / 100) % 60,
+        cents = hundredths % 100;
+      return (
+        Math.floor(hundredths / 6000) +
+        ':' +
+        (seconds < 10 ? '0' : '') +
+        seconds +
+        '.' +
+        (cents < 10 ? '0' : '') +
+        cents
+      );
     },
     pad: function (text, width, right) {
       text = String(text);
@@ -150,20 +206,41 @@ mergeInto(LibraryManager.library, {
         tools.parentNode.insertBefore(table, tools);
       }
       table.textContent = 'The board\u2026';
-      RRBoard.ask('board?period=all&limit=10').then(function (answer) {
-        var races = answer.json.races;
-        if (answer.status !== 200 || !Array.isArray(races))
-          return (table.textContent = 'The board does not answer.');
-        table.textContent = races.length === 0 ? 'No races on the board yet.' :
-            'rank       time  name                  speed  hits';
-        races.forEach(function (race) {
-          table.appendChild(document.createTextNode('\n' + RRBoard.pad(race.rank, 4, true) +
-              '  ' + RRBoard.pad(RRBoard.time(race.time), 9, true) + '  ' +
-              RRBoard.pad(race.name, 20) + '  ' + RRBoard.pad(race.speed, 5, true) + '  ' +
-              RRBoard.pad(race.hits, 4, true)));
-          table.appendChild(RRReplays.button('Watch', function () { RRBoard.watch(race.id); }));
-        });
-      }, function () { table.textContent = 'The board does not answer.'; });
+      RRBoard.ask('board?period=all&limit=10').then(
+        function (answer) {
+          var races = answer.json.races;
+          if (answer.status !== 200 || !Array.isArray(races))
+            return (table.textContent = 'The board does not answer.');
+          table.textContent =
+            races.length === 0
+              ? 'No races on the board yet.'
+              : 'rank       time  name                  speed  hits';
+          races.forEach(function (race) {
+            table.appendChild(
+              document.createTextNode(
+                '\n' +
+                  RRBoard.pad(race.rank, 4, true) +
+                  '  ' +
+                  RRBoard.pad(RRBoard.time(race.time), 9, true) +
+                  '  ' +
+                  RRBoard.pad(race.name, 20) +
+                  '  ' +
+                  RRBoard.pad(race.speed, 5, true) +
+                  '  ' +
+                  RRBoard.pad(race.hits, 4, true)
+              )
+            );
+            table.appendChild(
+              RRReplays.button('Watch', function () {
+                RRBoard.watch(race.id);
+              })
+            );
+          });
+        },
+        function () {
+          table.textContent = 'The board does not answer.';
+        }
+      );
     },
     found: function (address) {
       RRBoard.address = address.endsWith('/') ? address : address + '/';
@@ -211,11 +288,16 @@ mergeInto(LibraryManager.library, {
     if (told) return RRBoard.found(told);
     if (!/\/play\/(index\.html)?$/.test(location.pathname)) return;
     var board = new URL('../', location.href).href;
-    fetch(board + 'api/board?limit=1').then(function (answer) {
-      return answer.ok ? answer.json() : null;
-    }).then(function (json) {
-      if (json && Array.isArray(json.races)) RRBoard.found(board);
-    }, function () {});
+    fetch(board + 'api/board?limit=1')
+      .then(function (answer) {
+        return answer.ok ? answer.json() : null;
+      })
+      .then(
+        function (json) {
+          if (json && Array.isArray(json.races)) RRBoard.found(board);
+        },
+        function () {}
+      );
   },
 
   rr_board_copy__deps: ['$RRBoard'],

@@ -4,25 +4,46 @@
 // with no board, shows nothing of one and sends no request.
 import { parseArgs } from 'node:util';
 import {
-  check, fresh, keepShots, launch, loseScreen, run, serve, shot, sleep, startPilot, stopPilot, titleMenu, waitFor,
+  check,
+  fresh,
+  keepShots,
+  launch,
+  loseScreen,
+  run,
+  serve,
+  shot,
+  sleep,
+  startPilot,
+  stopPilot,
+  titleMenu,
+  waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
   options: {
-    site: { type: 'string' },  // the built site, served without a board
+    site: { type: 'string' }, // the built site, served without a board
     board: { type: 'string' }, // the board's address, serving the same site at /play/
     shots: { type: 'string' },
   },
 });
 
-const send = (page, key) => page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })), key);
-const text = (page, id) => page.evaluate((id) => document.getElementById(id)?.textContent ?? null, id);
-const buttons = (page, selector) => page.evaluate((s) => Array.from(document.querySelectorAll(s), (b) => b.textContent), selector);
+const send = (page, key) =>
+  page.evaluate(
+    (k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })),
+    key
+  );
+const text = (page, id) =>
+  page.evaluate((id) => document.getElementById(id)?.textContent ?? null, id);
+const buttons = (page, selector) =>
+  page.evaluate((s) => Array.from(document.querySelectorAll(s), (b) => b.textContent), selector);
 
 // Drives the car until the race is won or lost; a race won is left by Enter once its record
 // shows. Gives whether it was won.
 async function winRace(page) {
-  const rows = () => page.evaluate(() => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length);
+  const rows = () =>
+    page.evaluate(
+      () => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length
+    );
   const before = await rows();
   await startPilot(page);
   const kept = async () => (await rows()) > before;
@@ -31,7 +52,10 @@ async function winRace(page) {
   if (!(await kept())) return false;
   await sleep(3000); // the win screen's sound
   await send(page, 'Enter');
-  return waitFor(() => page.evaluate(() => document.querySelectorAll('#records button').length >= 2), 5000);
+  return waitFor(
+    () => page.evaluate(() => document.querySelectorAll('#records button').length >= 2),
+    5000
+  );
 }
 
 async function main() {
@@ -50,10 +74,21 @@ async function main() {
       const won = await winRace(page);
       await sleep(500);
       const shown = await buttons(page, '#records-panel button');
-      check(won && !shown.includes('Board') && !shown.includes('Send to the board'),
-        `served without a board: no Board view, no Send (${JSON.stringify(shown)})`);
-      const files = new Set(['/', '/roadrumbler.js', '/roadrumbler.wasm', '/service_worker.js', '/manifest.webmanifest',
-        '/icon-32.png', '/icon-192.png', '/icon-512.png', '/index.html']);
+      check(
+        won && !shown.includes('Board') && !shown.includes('Send to the board'),
+        `served without a board: no Board view, no Send (${JSON.stringify(shown)})`
+      );
+      const files = new Set([
+        '/',
+        '/roadrumbler.js',
+        '/roadrumbler.wasm',
+        '/service_worker.js',
+        '/manifest.webmanifest',
+        '/icon-32.png',
+        '/icon-192.png',
+        '/icon-512.png',
+        '/index.html',
+      ]);
       const others = asked.filter((p) => !files.has(p));
       check(others.length === 0, `and no request but its own files (${JSON.stringify(others)})`);
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
@@ -71,28 +106,46 @@ async function main() {
       });
       await page.goto(`${board}play/`, { waitUntil: 'load' });
       await waitFor(() => titleMenu(page), 10000);
-      const found = await waitFor(async () => (await buttons(page, '#records-tools button')).includes('Board'), 5000);
-      check(found, 'the page at the board\'s /play/ finds the board');
+      const found = await waitFor(
+        async () => (await buttons(page, '#records-tools button')).includes('Board'),
+        5000
+      );
+      check(found, "the page at the board's /play/ finds the board");
       const won = await winRace(page);
-      if (await page.$('#records-box:not([open]) summary')) await page.click('#records-box summary');
+      if (await page.$('#records-box:not([open]) summary'))
+        await page.click('#records-box summary');
       await waitFor(async () => (await buttons(page, '#records button')).length === 3, 2000);
       const row = await buttons(page, '#records button');
-      check(won && JSON.stringify(row) === '["Watch","Share","Send to the board"]',
-        `a race won: Send to the board beside Watch and Share (${JSON.stringify(row)})`);
+      check(
+        won && JSON.stringify(row) === '["Watch","Share","Send to the board"]',
+        `a race won: Send to the board beside Watch and Share (${JSON.stringify(row)})`
+      );
       await page.click('#records .board-send');
-      const ranked = await waitFor(async () => /^On the board: \d+(st|nd|rd|th)/.test((await text(page, 'board-line')) ?? ''), 30000);
+      const ranked = await waitFor(
+        async () => /^On the board: \d+(st|nd|rd|th)/.test((await text(page, 'board-line')) ?? ''),
+        30000
+      );
       const line = await text(page, 'board-line');
-      check(ranked && prompts.length === 2, `sent: "${line}", the name asked until the board's rules took it (${prompts.length} prompts)`);
+      check(
+        ranked && prompts.length === 2,
+        `sent: "${line}", the name asked until the board's rules took it (${prompts.length} prompts)`
+      );
       await shot(page, 'board-ranked');
 
       // Sent again: the same race, the name remembered.
       await page.click('#records .board-send');
       await sleep(300);
       const again = await waitFor(async () => (await text(page, 'board-line')) === line, 30000);
-      check(again && prompts.length === 2, `sent again: the same answer, no name asked (${await text(page, 'board-line')})`);
+      check(
+        again && prompts.length === 2,
+        `sent again: the same answer, no name asked (${await text(page, 'board-line')})`
+      );
 
       await page.click('#board-view');
-      const listed = await waitFor(async () => /Ann O'Neil/.test((await text(page, 'board-table')) ?? ''), 10000);
+      const listed = await waitFor(
+        async () => /Ann O'Neil/.test((await text(page, 'board-table')) ?? ''),
+        10000
+      );
       const table = await text(page, 'board-table');
       check(listed, `the Board view lists the race: ${JSON.stringify(table)}`);
       await shot(page, 'board-view');
@@ -101,12 +154,16 @@ async function main() {
         let line = '';
         for (const node of table.childNodes) {
           if (node.nodeType === Node.TEXT_NODE) line = node.textContent;
-          else if (/Ann O'Neil/.test(line)) return Array.from(table.querySelectorAll('button')).indexOf(node);
+          else if (/Ann O'Neil/.test(line))
+            return Array.from(table.querySelectorAll('button')).indexOf(node);
         }
         return -1;
       });
       await page.evaluate((i) => document.querySelectorAll('#board-table button')[i].click(), mine);
-      const watched = await waitFor(async () => /^verified: /.test((await text(page, 'replay-line')) ?? ''), 15000);
+      const watched = await waitFor(
+        async () => /^verified: /.test((await text(page, 'replay-line')) ?? ''),
+        15000
+      );
       check(watched, `Watch plays it: "${await text(page, 'replay-line')}"`);
       await shot(page, 'board-watch');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
