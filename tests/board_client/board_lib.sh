@@ -33,18 +33,22 @@ declare -F fail >/dev/null || fail() {
     exit 1
 }
 
+# Its own processes only: a test's others (an X server) are its own business.
 stop_board() {
-    [[ -z $front_pid ]] || kill "$front_pid" 2>/dev/null || true
-    [[ -z $worker_pid ]] || kill "$worker_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    local pid
+    for pid in $front_pid $worker_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     if [[ -f $board_dir/db/postmaster.pid ]]; then
-        as_db_user "$pg_bin/pg_ctl" -D "$board_dir/db" -m immediate stop >/dev/null 2>&1 || true
+        (cd / && as_db_user "$pg_bin/pg_ctl" -D "$board_dir/db" -m immediate stop) >/dev/null 2>&1 ||
+            true
     fi
     rm -rf "$board_dir"
 }
 # After what the end-to-end helpers stop, when they are sourced first.
 if declare -F cleanup >/dev/null; then
-    trap 'stop_board; cleanup' EXIT
+    trap 'cleanup; stop_board' EXIT
 else
     trap stop_board EXIT
 fi
