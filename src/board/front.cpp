@@ -10,6 +10,7 @@
 
 #include "board/board_page.hpp"
 #include "board/names.hpp"
+#include "board/query.hpp"
 #include "board/rate_limit.hpp"
 #include "board/sha256.hpp"
 #include "board/store.hpp"
@@ -246,7 +247,7 @@ class Front {
                           "Too many uploads from this address: at most " +
                               std::to_string(options_.uploads_per_minute) + " a minute.");
         }
-        const std::string name = req.get_param_value("name");
+        const std::string name = query_value(req.target, "name").value_or("");
         if (!valid_name(name))
             return refuse(
                 res, 422,
