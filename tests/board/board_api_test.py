@@ -301,6 +301,11 @@ try:
           f"only valid names stored ({sorted(names)})")
     check(cluster.sql(f"SELECT name FROM races WHERE id = '{ann_id}'") == [["Ann"]],
           "the first name stays")
+    again = subprocess.run([binary, "--database", cluster.url, "migrate"], capture_output=True, text=True)
+    check(again.returncode == 0 and "0 steps applied" in again.stdout and
+          cluster.sql("SELECT version FROM schema_versions") == [["1"]] and
+          cluster.sql(f"SELECT count(*) FROM races WHERE id = '{ann_id}'") == [["1"]],
+          f"migrate again: nothing applied, nothing lost ({again.stdout.strip()})")
     once = cluster.sql("SELECT count(*) FROM races WHERE state <> 'queued' AND verdicts <> 1")
     check(once == [["0"]], "every race judged exactly once")
 finally:
