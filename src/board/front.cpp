@@ -24,6 +24,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 std::atomic<BoundedServer*> running{nullptr};
+std::atomic<bool> stop_asked{false}; // before the front was listening, say
 
 constexpr int max_board_limit = 100;
 
@@ -108,6 +109,7 @@ class Front {
         std::fprintf(stderr, "roadrumbler-board: serving http://%s:%d/\n", options_.host.c_str(),
                      options_.port);
         running = &server_;
+        if (stop_asked) return 0;
         server_.listen_after_bind();
         running = nullptr;
         return 0;
@@ -316,6 +318,7 @@ int serve(const FrontOptions& options) {
 }
 
 void stop_front() {
+    stop_asked = true;
     if (BoundedServer* server = running.load()) server->stop();
 }
 
