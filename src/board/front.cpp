@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "board/board_cache.hpp"
 #include "board/board_page.hpp"
 #include "board/names.hpp"
 #include "board/query.hpp"
@@ -67,31 +68,6 @@ std::optional<int> number_of(const std::string& text) {
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return n;
 }
-
-// Board answers kept for a second per period and limit, so that a crowd reading the board
-// costs the database one query a second.
-class BoardCache {
-  public:
-    std::optional<std::string> get(const std::string& key) {
-        const std::lock_guard lock(mutex_);
-        const auto it = kept_.find(key);
-        if (it == kept_.end() || Clock::now() - it->second.at > std::chrono::seconds(1))
-            return std::nullopt;
-        return it->second.text;
-    }
-    void put(const std::string& key, std::string text) {
-        const std::lock_guard lock(mutex_);
-        kept_[key] = {Clock::now(), std::move(text)};
-    }
-
-  private:
-    struct Kept {
-        Clock::time_point at;
-        std::string text;
-    };
-    std::mutex mutex_;
-    std::unordered_map<std::string, Kept> kept_;
-};
 
 class Front {
   public:
