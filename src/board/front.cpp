@@ -22,7 +22,6 @@ namespace rr::board {
 namespace {
 
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 std::atomic<BoundedServer*> running{nullptr};
 std::atomic<bool> stop_asked{false}; // before the front was listening, say
