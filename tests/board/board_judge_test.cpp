@@ -96,6 +96,15 @@ TEST(BoardJudge, HonestClocksPassAtTheEdgeOfTheTolerance) {
     }
 }
 
+// A race won in Chromium by the browser test's pilot, on the page's real clocks: the frames
+// paced by the browser, the time of day the system's.
+TEST(BoardJudge, VerifiesARaceWonOnARealHostsClocks) {
+    const Verdict v =
+        judge(read(std::filesystem::path(ROADRUMBLER_BOARD_TESTS) / "won-in-the-browser.replay"));
+    EXPECT_TRUE(v.verified) << v.reason;
+    EXPECT_EQ(v.time, 5800);
+}
+
 TEST(BoardNames, Table) {
     const struct {
         const char* name;
