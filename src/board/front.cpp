@@ -210,11 +210,15 @@ class Front {
         });
         server_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
         server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        if (!options_.site.empty() && !server_.set_mount_point("/play/", options_.site.string()))
+        if (!options_.site.empty() && !server_.set_mount_point("/play/", options_.site.string())) {
             std::fprintf(stderr,
                          "roadrumbler-board: no game's site at %s (tools/web.sh --build-only "
                          "makes it): /play/ answers 404\n",
                          options_.site.c_str());
+            server_.Get(R"(/play/.*)", [](const httplib::Request&, httplib::Response& res) {
+                refuse(res, 404, "This board serves no copy of the game.");
+            });
+        }
     }
 
     void upload(const httplib::Request& req, httplib::Response& res) {
