@@ -109,7 +109,7 @@ TEST(RecordsFile, AppendsOneLineARaceUnderAHeaderInAFolderItMakes) {
     EXPECT_TRUE(read_records(file, complaints).empty());
     append_record(file, record(1, 530, 7, 2));
     append_record(file, record(0, 5999, 10, 0, "2027-01-01 00:00:01"));
-    EXPECT_EQ(test::file_text(file), "time\tdate\tspeed\thits\n"
+    EXPECT_EQ(test::file_text(file), "time\tdate\tspeed\thits\treplay\n"
                                      "1:05.30\t2026-12-22 19:30:05\t7\t2\n"
                                      "0:59.99\t2027-01-01 00:00:01\t10\t0\n");
     const auto records = read_records(file, complaints);

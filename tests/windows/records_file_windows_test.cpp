@@ -45,7 +45,7 @@ TEST(RecordsFileWindows, TheFolderAHeaderAndWholeLines) {
     EXPECT_TRUE(read_records(file, complaints).empty());
     append_record(file, won(5830, 9));
     append_record(file, won(6, 10));
-    EXPECT_EQ(text_of(file), "time\tdate\tspeed\thits\n"
+    EXPECT_EQ(text_of(file), "time\tdate\tspeed\thits\treplay\n"
                              "0:58.30\t2026-12-24 20:00:00\t9\t1\n"
                              "0:00.06\t2026-12-24 20:00:00\t10\t1\n");
     EXPECT_EQ(read_records(file, complaints).size(), 2u);
