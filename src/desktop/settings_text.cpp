@@ -10,6 +10,16 @@ namespace {
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view blanks = " \t";
 
+// Where a new settings file sends the player to read about it: the manual page, or on
+// Windows, which has none, the README beside the program and its --help.
+#ifdef _WIN32
+constexpr const char* where_told =
+    "; ROADRUMBLER's settings: see README.txt beside roadrumbler.exe, and the options that\n"
+    "; roadrumbler.exe --help lists, each of which has a line here.\n";
+#else
+constexpr const char* where_told = "; ROADRUMBLER's settings: see roadrumbler(6).\n";
+#endif
+
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
@@ -154,9 +164,9 @@ std::string SettingsText::text() const {
 }
 
 std::string SettingsText::fresh(const Settings& settings) {
-    std::string out =
-        "; ROADRUMBLER's settings: see roadrumbler(6). The game writes back what the\n"
-        "; player changes while playing, and keeps every other line as it stands.\n";
+    std::string out = std::string(where_told) +
+                      "; The game writes back what the player changes while playing, and keeps\n"
+                      "; every other line as it stands.\n";
     for (const SettingRow& row : settings_table) {
         const std::string value = value_text(row, settings);
         if (value.empty()) continue;
