@@ -117,10 +117,11 @@ NewFile::NewFile(const fs::path& target) : target_(target) {
     path_ = name;
     native_ = fd;
     ::flock(fd, LOCK_EX);
-    // mkostemp makes it private; a file the player shared, or made executable, stays so.
+    // mkostemp makes it private; a file the player shared, or made executable, stays so
+    // (its permissions only: never a set-user-ID bit on what the game wrote).
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        ::fchmod(fd, status.st_mode & 07777);
+        ::fchmod(fd, status.st_mode & 0777);
 }
 
 NewFile::~NewFile() {
