@@ -28,6 +28,19 @@ size=$(stat -c %s "$zip")
     exit 1
 }
 echo "zip: $size bytes (budget 2 MB)"
+# Its README: SDL's own version, not Debian's revision of it, and every key of the game's own.
+readme=$unpacked/roadrumbler-$version-windows-x64/README.txt
+sdl=$(grep -o 'SDL [^ ,]*' "$readme" | head -n 1)
+[[ $sdl =~ ^SDL\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || {
+    echo "FAIL: README.txt names $sdl, not SDL's own version" >&2
+    exit 1
+}
+for key in F11 F12 Alt+P Alt+M; do
+    grep -q "$key" "$readme" || {
+        echo "FAIL: README.txt leaves out $key" >&2
+        exit 1
+    }
+done
 zip_game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
 [[ -f $zip_game ]] || {
     echo "FAIL: the zip holds no roadrumbler.exe" >&2
