@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,12 @@ CLI::Validator value_of(const SettingRow& row) {
             return wrong.empty() ? "" : "'" + text + "' " + wrong;
         },
         "");
+}
+
+// An option's help, with the keys that change its setting while playing.
+std::string with_keys(std::string_view help, std::string_view setting) {
+    const std::string keys = keys_changing(setting, true);
+    return std::string(help) + (keys.empty() ? "" : " (" + keys + " toggles it)");
 }
 
 // A setting's options as CLI11 counts them.
@@ -86,7 +93,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::visit(Overloaded{[&](const FlagSetting& s) {
                                   if (!s.on.name.empty())
                                       by.on = app.add_flag(std::string(s.on.name), by.on_given,
-                                                           std::string(s.on.help));
+                                                           with_keys(s.on.help, row.key));
                                   if (!s.off.name.empty())
                                       by.off = app.add_flag(std::string(s.off.name), by.off_given,
                                                             std::string(s.off.help));
