@@ -33,11 +33,11 @@ declare -A allowed=(
     [hosts/headless]="machine hosts/headless"
     [hosts/sdl]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/sdl"
     [hosts/web]="machine settings hosts/input hosts/picture hosts/sound hosts/pacing hosts/web"
-    [board]="machine game race screens replays records hosts/headless board"
     [desktop]="machine game race screens records replays settings hosts/input hosts/picture
                hosts/sound hosts/pacing hosts/sdl desktop"
     [web]="machine game race screens records replays settings hosts/input hosts/picture
            hosts/sound hosts/pacing hosts/web web"
+    [board]="machine game race screens replays records hosts/headless board"
 )
 # Where the system's headers and libraries of SDL and emscripten may be used.
 sdl_layers="hosts/sdl"

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -182,6 +183,10 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
         close_socket(sock);
         return true;
     }
+    // An answer goes out in more than one write: without this, the second waits for the
+    // client's delayed acknowledgement, some 40 ms.
+    const int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     BoundedStream stream(sock, bounds_.request);
     for (std::size_t served = 0; served < bounds_.requests_per_connection; ++served) {
         if (!wait_for(sock, POLLIN, Clock::now() + bounds_.idle)) break;

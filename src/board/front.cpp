@@ -8,8 +8,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "board/board_cache.hpp"
 #include "board/board_page.hpp"
 #include "board/names.hpp"
+#include "board/query.hpp"
 #include "board/rate_limit.hpp"
 #include "board/sha256.hpp"
 #include "board/store.hpp"
@@ -20,9 +22,9 @@ namespace rr::board {
 namespace {
 
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 std::atomic<BoundedServer*> running{nullptr};
+std::atomic<bool> stop_asked{false}; // before the front was listening, say
 
 constexpr int max_board_limit = 100;
 
@@ -66,31 +68,6 @@ std::optional<int> number_of(const std::string& text) {
     return n;
 }
 
-// Board answers kept for a second per period and limit, so that a crowd reading the board
-// costs the database one query a second.
-class BoardCache {
-  public:
-    std::optional<std::string> get(const std::string& key) {
-        const std::lock_guard lock(mutex_);
-        const auto it = kept_.find(key);
-        if (it == kept_.end() || Clock::now() - it->second.at > std::chrono::seconds(1))
-            return std::nullopt;
-        return it->second.text;
-    }
-    void put(const std::string& key, std::string text) {
-        const std::lock_guard lock(mutex_);
-        kept_[key] = {Clock::now(), std::move(text)};
-    }
-
-  private:
-    struct Kept {
-        Clock::time_point at;
-        std::string text;
-    };
-    std::mutex mutex_;
-    std::unordered_map<std::string, Kept> kept_;
-};
-
 class Front {
   public:
     explicit Front(const FrontOptions& options)
@@ -107,6 +84,7 @@ class Front {
         std::fprintf(stderr, "roadrumbler-board: serving http://%s:%d/\n", options_.host.c_str(),
                      options_.port);
         running = &server_;
+        if (stop_asked) return 0;
         server_.listen_after_bind();
         running = nullptr;
         return 0;
@@ -232,11 +210,15 @@ class Front {
         });
         server_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
         server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        if (!options_.site.empty() && !server_.set_mount_point("/play/", options_.site.string()))
+        if (!options_.site.empty() && !server_.set_mount_point("/play/", options_.site.string())) {
             std::fprintf(stderr,
                          "roadrumbler-board: no game's site at %s (tools/web.sh --build-only "
                          "makes it): /play/ answers 404\n",
                          options_.site.c_str());
+            server_.Get(R"(/play/.*)", [](const httplib::Request&, httplib::Response& res) {
+                refuse(res, 404, "This board serves no copy of the game.");
+            });
+        }
     }
 
     void upload(const httplib::Request& req, httplib::Response& res) {
@@ -246,7 +228,7 @@ class Front {
                           "Too many uploads from this address: at most " +
                               std::to_string(options_.uploads_per_minute) + " a minute.");
         }
-        const std::string name = req.get_param_value("name");
+        const std::string name = query_value(req.target, "name").value_or("");
         if (!valid_name(name))
             return refuse(
                 res, 422,
@@ -315,6 +297,7 @@ int serve(const FrontOptions& options) {
 }
 
 void stop_front() {
+    stop_asked = true;
     if (BoundedServer* server = running.load()) server->stop();
 }
 

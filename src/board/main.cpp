@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "board/front.hpp"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
                      "Hold each race this long before its verdict (tests)");
 
     CLI11_PARSE(app, argc, argv);
+    // A database host that does not answer is given up after 3 s, unless told otherwise.
+    setenv("PGCONNECT_TIMEOUT", "3", 0);
     worker.linger = std::chrono::milliseconds(linger_ms);
 
     try {

@@ -201,19 +201,23 @@ StorePool::Lease StorePool::take(std::chrono::milliseconds wait) {
         idle_.pop_back();
         return Lease(*this, std::move(store));
     }
-    if (failing_ && Clock::now() - failed_at_ < retry_) {
+    // While the database is out of reach, one request at a time tries it again.
+    if (failing_ && (connecting_ || Clock::now() - failed_at_ < retry_)) {
         --out_;
         throw StoreUnavailable("the database was out of reach a moment ago");
     }
+    connecting_ = true;
     lock.unlock();
     try {
         auto store = std::make_unique<Store>(url_);
         lock.lock();
         failing_ = false;
+        connecting_ = false;
         return Lease(*this, std::move(store));
     } catch (...) {
         lock.lock();
         failing_ = true;
+        connecting_ = false;
         failed_at_ = Clock::now();
         --out_;
         freed_.notify_one();

@@ -112,6 +112,7 @@ class StorePool {
     std::size_t out_ = 0; // connections lent or being made
     std::chrono::steady_clock::time_point failed_at_{};
     bool failing_ = false;
+    bool connecting_ = false;
 };
 
 } // namespace rr::board

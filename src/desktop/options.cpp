@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -130,8 +131,20 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         line.err = "roadrumbler: " + why + "\n\n" + app.help();
         return line;
     };
+    // "--" ends the options: what follows is a file's name even when it starts with a dash,
+    // the file of the --replay, --verify or --submit just before it.
+    std::vector<std::string> options_given(args.begin(), std::find(args.begin(), args.end(), "--"));
+    if (options_given.size() < args.size()) {
+        const std::size_t operands = args.size() - options_given.size() - 1;
+        const bool takes_file = !options_given.empty() && (options_given.back() == "--replay" ||
+                                                           options_given.back() == "--verify" ||
+                                                           options_given.back() == "--submit");
+        if (operands > 1 || (operands == 1 && !takes_file))
+            return refuse("after --, only the FILE of --replay, --verify or --submit");
+        if (operands == 1) options_given.back() += "=" + args.back();
+    }
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(options_given.rbegin(), options_given.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -280,6 +280,17 @@ try:
     check(many_headers in (400, 431, None), f"300 headers of 100 bytes: refused ({many_headers})")
     endless = raw(port, b"GET /api/board HTTP/1.1\r\nHost: x\r\n" + many * 20, timeout=15)
     check(endless in (400, 431, None), f"600 KB of headers with no end: cut off ({endless})")
+    # Connections: beyond the threads and the 256 waiting, one is answered 503 at once.
+    small = board.front("--threads", "2")
+    held = [socket.create_connection(("127.0.0.1", small)) for _ in range(2 + 256)]
+    time.sleep(0.3)
+    extra = raw(small, b"GET /api/board HTTP/1.1\r\nHost: x\r\n\r\n", timeout=3)
+    for s in held:
+        s.close()
+    time.sleep(0.3)
+    after = request(small, "GET", "/api/board")[0]
+    check(extra == 503 and after == 200,
+          f"a connection beyond the threads and the queue: 503 at once, then served again ({extra}, {after})")
     slow_thread.join()
     check(slow and 9 <= slow[0] <= 12.5, f"a client sending a byte a second: cut off after 10 s ({slow})")
     check(request(port, "GET", "/api/board")[0] == 200, "the front still answers")
@@ -290,6 +301,11 @@ try:
           f"only valid names stored ({sorted(names)})")
     check(cluster.sql(f"SELECT name FROM races WHERE id = '{ann_id}'") == [["Ann"]],
           "the first name stays")
+    again = subprocess.run([binary, "--database", cluster.url, "migrate"], capture_output=True, text=True)
+    check(again.returncode == 0 and "0 steps applied" in again.stdout and
+          cluster.sql("SELECT version FROM schema_versions") == [["1"]] and
+          cluster.sql(f"SELECT count(*) FROM races WHERE id = '{ann_id}'") == [["1"]],
+          f"migrate again: nothing applied, nothing lost ({again.stdout.strip()})")
     once = cluster.sql("SELECT count(*) FROM races WHERE state <> 'queued' AND verdicts <> 1")
     check(once == [["0"]], "every race judged exactly once")
 finally:

@@ -10,6 +10,7 @@
 
 #include "board/judge.hpp"
 #include "board/names.hpp"
+#include "board/query.hpp"
 #include "board/rate_limit.hpp"
 #include "board/sha256.hpp"
 #include "clock_replays.hpp"
@@ -95,6 +96,15 @@ TEST(BoardJudge, HonestClocksPassAtTheEdgeOfTheTolerance) {
     }
 }
 
+// A race won in Chromium by the browser test's pilot, on the page's real clocks: the frames
+// paced by the browser, the time of day the system's.
+TEST(BoardJudge, VerifiesARaceWonOnARealHostsClocks) {
+    const Verdict v =
+        judge(read(std::filesystem::path(ROADRUMBLER_BOARD_TESTS) / "won-in-the-browser.replay"));
+    EXPECT_TRUE(v.verified) << v.reason;
+    EXPECT_EQ(v.time, 5800);
+}
+
 TEST(BoardNames, Table) {
     const struct {
         const char* name;
@@ -120,6 +130,28 @@ TEST(BoardNames, Table) {
     };
     for (const auto& c : cases) EXPECT_EQ(rr::board::valid_name(c.name), c.valid) << c.name;
     EXPECT_FALSE(rr::board::valid_name(std::string_view("a\0b", 3)));
+}
+
+TEST(BoardQuery, FormDecodedValues) {
+    using rr::board::query_value;
+    const struct {
+        const char* target;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"/api/races?name=Ann", "Ann"},
+        {"/api/races?name=Ann+Lee", "Ann Lee"},
+        {"/api/races?name=Ann%20Lee", "Ann Lee"},
+        {"/api/races?name=A%2BB", "A+B"},
+        {"/api/races?x=1&name=O%27Neil&name=Bob", "O'Neil"},
+        {"/api/races?name=%FF%fe", "\xff\xfe"},
+        {"/api/races?name=50%", "50%"},
+        {"/api/races?name=%4", "%4"},
+        {"/api/races?name=", ""},
+        {"/api/races?name", ""},
+        {"/api/races?names=Ann", std::nullopt},
+        {"/api/races", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(query_value(c.target, "name"), c.name) << c.target;
 }
 
 TEST(BoardRateLimit, ThirtyAMinuteFromOneAddress) {

@@ -95,6 +95,12 @@ TEST(Options, ReplayAndVerifyNameTheirFileAndGoAloneOrWithOneAnother) {
         {{"--verify", ""}, CommandLine::Action::verify, ""},
         {{"--submit", "race.replay"}, CommandLine::Action::submit, "race.replay"},
         {{"--board"}, CommandLine::Action::board, ""},
+        // "--" ends the options: a file's name may start with a dash.
+        {{"--verify", "--", "-dash.replay"}, CommandLine::Action::verify, "-dash.replay"},
+        {{"--mute", "--replay", "--", "--records"}, CommandLine::Action::replay, "--records"},
+        {{"--verify=-dash.replay"}, CommandLine::Action::verify, "-dash.replay"},
+        {{"--verify", "./-dash.replay", "--"}, CommandLine::Action::verify, "./-dash.replay"},
+        {{"--submit", "--", "-dash.replay"}, CommandLine::Action::submit, "-dash.replay"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse_command_line(c.args);
@@ -141,6 +147,11 @@ TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {
          "roadrumbler: --board-url: 'ftp://board.example' is not an http:// or https:// address"},
         {{"--name", "<b>"},
          "roadrumbler: --name: '<b>' is not 1 to 20 letters, digits, spaces and -_.'"},
+        {{"--", "race.replay"},
+         "roadrumbler: after --, only the FILE of --replay, --verify or --submit"},
+        {{"--verify", "--", "a", "b"},
+         "roadrumbler: after --, only the FILE of --replay, --verify or --submit"},
+        {{"--verify", "--"}, "roadrumbler: --verify: 1 required FILE missing"},
     };
     const std::string usage = parse_command_line({"--help"}).out;
     for (const Case& c : cases) {
