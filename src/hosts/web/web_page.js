@@ -267,7 +267,7 @@ mergeInto(LibraryManager.library, {
       var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
       RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
     }
-    for (var i = 0; i < count; ++i)
+    for (i = 0; i < count; ++i)
       RRPage.show(RRPage.canvas, HEAP32[b + 4 * i + 1], HEAP32[b + 4 * i + 1] + HEAP32[b + 4 * i + 3]);
     _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
