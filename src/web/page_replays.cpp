@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -101,11 +102,11 @@ const char* store_replay(const std::string& name, const rr::Replay& replay,
 // Says under the table what became of the replay of the race won in `record`, or nothing
 // when `failure` is none.
 void say_replay_trouble(const rr::Record& record, const char* what, const char* failure) {
-    rr_replays_say(failure ? ("The replay of the race won in " + rr::time_text(record) + " " +
-                              what + ": " + failure + ".")
-                                 .c_str()
-                           : "",
-                   2);
+    char line[192] = "";
+    if (failure)
+        std::snprintf(line, sizeof line, "The replay of the race won in %s %s: %s.",
+                      rr::time_text(record).c_str(), what, failure);
+    rr_replays_say(line, 2);
 }
 
 } // namespace
