@@ -62,13 +62,12 @@ void RaceRecorder::won(const WonRace& race) {
 }
 
 void RaceRecorder::keep_won(const Screen& screen) {
-    // The stream itself stays with the host until the recording ends.
-    replay_.stream = host_.so_far(screen);
+    replay_.stream = host_.lend(screen);
     const Record record = record_of(
         {replay_.minutes, replay_.hundredths, replay_.speed, replay_.hits}, std::time(nullptr));
     kept_won_ = true;
     for (RaceKeeper* keeper : keepers_) keeper->keep(replay_, record);
-    replay_.stream = {};
+    host_.give_back(std::move(replay_.stream));
 }
 
 void RaceRecorder::quit() {

@@ -60,10 +60,9 @@ std::int64_t RecordingHost::start(StateHasher hasher) {
     return last_units_;
 }
 
-ReplayStream RecordingHost::so_far(const Screen& screen) const {
-    ReplayStream stream = stream_;
-    stream.final_hash = hasher_(screen);
-    return stream;
+ReplayStream RecordingHost::lend(const Screen& screen) {
+    stream_.final_hash = hasher_(screen);
+    return std::move(stream_);
 }
 
 void RecordingHost::stop(const Screen& screen) {

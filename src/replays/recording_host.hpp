@@ -52,8 +52,10 @@ class RecordingHost : public Host {
     // Stops with the state hashed now, unless it stopped by itself.
     void stop(const Screen& screen);
     bool recording() const { return recording_; }
-    // What is recorded so far, ending as if stopped at `screen`; the recording goes on.
-    ReplayStream so_far(const Screen& screen) const;
+    // Lends what is recorded so far, ending as if stopped at `screen`, without copying it:
+    // the recording goes on once it is given back, which must come before the frame.
+    ReplayStream lend(const Screen& screen);
+    void give_back(ReplayStream stream) { stream_ = std::move(stream); }
     // What was recorded; the host records nothing until started again.
     ReplayStream take();
 
