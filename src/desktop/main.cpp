@@ -41,6 +41,7 @@ int play(rr::SdlHost& host) {
         session.run();
         return 0;
     } catch (const rr::QuitRequested&) {
+        session.end();
         return 0;
     } catch (const rr::IllegalFunctionCall&) {
         std::fputs("Illegal function call\n", stderr);
