@@ -7,9 +7,9 @@
 #include "headless_game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
-#include "replays/race_recorder.hpp"
-#include "replays/recording_host.hpp"
-#include "screens/flow.hpp"
+#include "records/record.hpp"
+#include "replays/race_keeper.hpp"
+#include "replays/session.hpp"
 
 namespace rr::board_test {
 
@@ -40,13 +40,18 @@ class LyingHost : public Host {
 Replay clock_replay(double steady_rate, bool freeze_day) {
     HeadlessHost host;
     LyingHost lying(host, steady_rate, freeze_day);
-    RecordingHost recording(lying);
-    Machine m(recording);
-    Game game(m);
-    std::optional<Replay> kept;
-    RaceRecorder recorder(recording, game, "2.0",
-                          [&](const Replay& r, const std::optional<WonRace>&) { kept = r; });
-    game.on_win = [&](const WonRace& race) { recorder.won(race); };
+    // The race's whole replay: once it ends, or once its win screen has played out.
+    struct Keeper : RaceKeeper {
+        std::optional<Replay> whole;
+        void keep(const Replay& r, const std::optional<Record>& record) override {
+            if (!record) whole = r;
+        }
+        void lengthen(const Replay& r) override { whole = r; }
+    } keeper;
+    Session session(lying, "2.0", {&keeper});
+    Machine& m = session.machine();
+    Game& game = session.game();
+    std::optional<Replay>& kept = keeper.whole;
     Next screen = Next::title;
     int waited = 0; // frames on an outcome screen: a key once its sound is over
     struct Enough {};
@@ -63,11 +68,7 @@ Replay clock_replay(double steady_rate, bool freeze_day) {
         if (!key.empty()) m.keys().push(key);
     });
     try {
-        m.set_screen_mode();
-        run_screens(Next::title, game, [&](Next next) {
-            screen = next;
-            recorder.entering(next);
-        });
+        session.run([&](Next next) { screen = next; });
     } catch (const Enough&) {
     }
     if (!kept) throw std::runtime_error("the autopilot's race did not end");
