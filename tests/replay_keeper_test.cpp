@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -110,6 +111,29 @@ TEST(ReplayKeeper, ARaceWonIsOnTheDiskBeforeItsWinScreenIsShown) {
               std::string(whole.begin(), whole.end()));
     EXPECT_GT(g.kept[0].replay.stream.frames, g.kept[0].at_win->stream.frames + 5 * 60);
     EXPECT_EQ(names_in(home.folder()), std::set<std::string>{record.replay});
+}
+
+// A lengthening that a kill left unfinished goes once a day old, at the next race won; a
+// younger one and a name of the player's own stay.
+TEST(ReplayKeeper, ALengtheningAKillLeftIsRemovedOnceADayOld) {
+    DataHome home;
+    std::filesystem::create_directories(home.folder());
+    const std::string left = "20260101-100000-won.replay.a1B2c3";
+    const std::string young = "20260101-100001-2-won.replay.d4E5f6";
+    const std::string own = "best-won.replay.x1y2z3";
+    for (const std::string& name : {left, young, own}) test::write_file(home.folder() / name, "x");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    std::filesystem::last_write_time(home.folder() / left, old);
+    std::filesystem::last_write_time(home.folder() / own, old);
+    FolderKeeper keeper;
+    RecordedGame g;
+    g.also = &keeper;
+    g.play(1, play_races(fast_dodge), 10'000);
+    ASSERT_EQ(g.kept.size(), 1u);
+    const auto names = names_in(home.folder());
+    EXPECT_FALSE(names.contains(left));
+    EXPECT_TRUE(names.contains(young) && names.contains(own));
+    EXPECT_EQ(names.size(), 3u);
 }
 
 // What fails is told, and no record names a replay that is not there, nor is a race won's

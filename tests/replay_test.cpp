@@ -111,6 +111,29 @@ TEST(Replay, ARaceInheritsTheToneStillSoundingAndTheKeysWaiting) {
     EXPECT_TRUE(check_replay(decode_replay(encode_replay(second))).reproduces);
 }
 
+// The window closed two seconds into the win screen, its tune still playing: the race kept
+// at the win is lengthened as far as it went, and both verify.
+TEST(Replay, AGameClosedOnTheWinScreenKeepsTheRaceAsFarAsItWent) {
+    RecordedGame g;
+    const auto drive = play_races(fast_dodge);
+    int win_frames = 0;
+    g.play(1, [&](RecordedGame& r) {
+        if (r.screen == Next::win && ++win_frames == 120) throw QuitRequested{};
+        return drive(r);
+    });
+    ASSERT_EQ(g.kept.size(), 1u);
+    const auto& [replay, record, at_win] = g.kept[0];
+    ASSERT_TRUE(record && at_win);
+    EXPECT_EQ(replay.stream.frames, at_win->stream.frames + 119);
+    for (const Replay& run : {replay, *at_win}) {
+        const ReplayCheck check = check_replay(decode_replay(encode_replay(run)));
+        EXPECT_TRUE(check.reproduces) << check_line(run, check);
+        EXPECT_EQ(claimed_text(run), "won " + time_text(*record) + ", speed " +
+                                         std::to_string(record->speed) + ", hits " +
+                                         std::to_string(record->hits));
+    }
+}
+
 TEST(Replay, AWonRaceOfAMinuteTakesAtMost4KB) {
     const auto kept = record(1, fast_dodge);
     ASSERT_EQ(kept.size(), 1u);

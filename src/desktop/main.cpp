@@ -62,6 +62,7 @@ int play(rr::SdlHost& host, const rr::Settings& settings) {
         session.run();
         return 0;
     } catch (const rr::QuitRequested&) {
+        session.end();
         return 0;
     } catch (const rr::IllegalFunctionCall&) {
         std::fputs("Illegal function call\n", stderr);

@@ -1,7 +1,9 @@
 #include "desktop/replay_keeper.hpp"
 
+#include <chrono>
 #include <ctime>
 #include <exception>
+#include <regex>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +12,21 @@
 #include "replays/replay_file.hpp"
 
 namespace rr {
+
+namespace {
+
+// What lengthening a replay leaves when it is killed mid-way: the name save_replay gave a race
+// won, a dot and the new file's letters. Removed once a day old, as the replays' own
+// unfinished writes are; no other name is touched.
+void remove_abandoned_lengthenings(const std::filesystem::path& folder) {
+    static const std::regex left(R"(\d{8}-\d{6}(-\d+)?-won\.replay\.[A-Za-z0-9]{6})");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (std::regex_match(entry.path().filename().string(), left))
+            remove_if_abandoned(entry, std::chrono::hours(24));
+}
+
+} // namespace
 
 FolderKeeper::FolderKeeper(std::optional<std::filesystem::path> records,
                            std::optional<std::filesystem::path> folder, TellPlayer tell)
@@ -42,6 +59,7 @@ void FolderKeeper::keep(const Replay& replay, const std::optional<Record>& recor
 void FolderKeeper::lengthen(const Replay& replay) {
     if (won_.empty()) return;
     const std::filesystem::path file = folder() / std::exchange(won_, {});
+    remove_abandoned_lengthenings(file.parent_path());
     // A new file takes the old one's place whole, so that the record always names a replay.
     const std::vector<std::uint8_t> bytes = encode_replay(replay);
     NewFile longer(file);

@@ -50,7 +50,7 @@ void RaceRecorder::ended(RaceOutcome outcome) {
     }
     // The outcome screen is recorded too, up to its wait for a key.
     phase_ = Phase::outcome;
-    host_.stop_when_waiting([this] { finish(); });
+    host_.stop_when_waiting();
 }
 
 void RaceRecorder::won(const WonRace& race) {
@@ -58,16 +58,16 @@ void RaceRecorder::won(const WonRace& race) {
     const Finish finish = finish_of(race);
     replay_.minutes = finish.minutes;
     replay_.hundredths = finish.hundredths;
-    host_.at_next_frame([this](const Screen& screen) { keep_won(screen); });
+    host_.mark_next_frame();
 }
 
 void RaceRecorder::keep_won(const Screen& screen) {
-    Replay so_far = replay_;
-    so_far.stream = host_.so_far(screen);
+    replay_.stream = host_.lend(screen);
     const Record record = record_of(
         {replay_.minutes, replay_.hundredths, replay_.speed, replay_.hits}, std::time(nullptr));
     kept_won_ = true;
-    for (RaceKeeper* keeper : keepers_) keeper->keep(so_far, record);
+    for (RaceKeeper* keeper : keepers_) keeper->keep(replay_, record);
+    host_.give_back(std::move(replay_.stream));
 }
 
 void RaceRecorder::quit() {

@@ -24,7 +24,11 @@ class RaceRecorder : public RaceListener {
     RaceRecorder(RecordingHost& host, Game& game, std::string game_version,
                  std::vector<RaceKeeper*> keepers)
         : host_(host), game_(game), game_version_(std::move(game_version)),
-          keepers_(std::move(keepers)) {}
+          keepers_(std::move(keepers)) {
+        host_.tell(&events_);
+    }
+    RaceRecorder(const RaceRecorder&) = delete;
+    RaceRecorder& operator=(const RaceRecorder&) = delete;
 
     void started() override;
     void ended(RaceOutcome outcome) override;
@@ -34,7 +38,15 @@ class RaceRecorder : public RaceListener {
     void quit();
 
   private:
-    // The race won kept as far as it went, `screen` the one about to be shown.
+    // What the recording host does by itself: the win screen's first frame, when the race won
+    // is kept as far as it went, and the end of an outcome screen's recording.
+    struct Events : RecordingEvents {
+        RaceRecorder& recorder;
+        explicit Events(RaceRecorder& r) : recorder(r) {}
+        void frame_due(const Screen& screen) override { recorder.keep_won(screen); }
+        void stopped() override { recorder.finish(); }
+    };
+
     void keep_won(const Screen& screen);
     void finish();
 
@@ -47,6 +59,7 @@ class RaceRecorder : public RaceListener {
     Phase phase_ = Phase::idle;
     Replay replay_;
     bool kept_won_ = false; // the race won is with the keepers, to be lengthened
+    Events events_{*this};
 };
 
 } // namespace rr

@@ -5,14 +5,17 @@
 
 namespace rr {
 
-void RecordingHost::next_frame(const Screen& screen, KeyBuffer& keys) {
-    // Each told with the callback moved out first, as it may start or end a recording.
-    if (at_next_frame_) std::exchange(at_next_frame_, {})(screen);
+void RecordingHost::before_frame(const Screen& screen) {
+    if (std::exchange(frame_marked_, false) && events_) events_->frame_due(screen);
     if (recording_ && stop_when_waiting_ && !read_since_frame_) {
         stop(screen);
-        if (stopped_) std::exchange(stopped_, {})();
+        if (events_) events_->stopped();
     }
     read_since_frame_ = false;
+}
+
+void RecordingHost::next_frame(const Screen& screen, KeyBuffer& keys) {
+    before_frame(screen);
     const std::size_t waiting = keys.size();
     inner_.next_frame(screen, keys);
     if (!recording_) return;
@@ -52,22 +55,14 @@ std::int64_t RecordingHost::start(StateHasher hasher) {
     hasher_ = std::move(hasher);
     recording_ = true;
     stop_when_waiting_ = false;
-    stopped_ = {};
-    at_next_frame_ = {};
+    frame_marked_ = false;
     last_units_ = std::max(last_units_, steady_units(inner_.steady_seconds()));
     return last_units_;
 }
 
-void RecordingHost::stop_when_waiting(std::function<void()> stopped) {
-    stop_when_waiting_ = true;
-    read_since_frame_ = true;
-    stopped_ = std::move(stopped);
-}
-
-ReplayStream RecordingHost::so_far(const Screen& screen) const {
-    ReplayStream stream = stream_;
-    stream.final_hash = hasher_(screen);
-    return stream;
+ReplayStream RecordingHost::lend(const Screen& screen) {
+    stream_.final_hash = hasher_(screen);
+    return std::move(stream_);
 }
 
 void RecordingHost::stop(const Screen& screen) {
@@ -79,8 +74,7 @@ void RecordingHost::stop(const Screen& screen) {
 ReplayStream RecordingHost::take() {
     recording_ = false;
     stop_when_waiting_ = false;
-    stopped_ = {};
-    at_next_frame_ = {};
+    frame_marked_ = false;
     return std::exchange(stream_, {});
 }
 

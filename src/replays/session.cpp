@@ -13,13 +13,8 @@ Session::Session(Host& host, std::string game_version, std::vector<RaceKeeper*> 
 }
 
 void Session::run(const std::function<void(Next)>& entering) {
-    try {
-        machine_.set_screen_mode();
-        run_screens(Next::title, game_, entering);
-    } catch (const QuitRequested&) {
-        recorder_.quit();
-        throw;
-    }
+    machine_.set_screen_mode();
+    run_screens(Next::title, game_, entering);
 }
 
 } // namespace rr

@@ -26,9 +26,11 @@ class Session {
     Game& game() { return game_; }
 
     // Sets the screen mode and runs the screens from the title screen until EXIT. `entering`,
-    // when given, is told each screen before it runs. A QuitRequested passes through, the race
-    // whose outcome is known kept as far as it went.
+    // when given, is told each screen before it runs. A QuitRequested passes through.
     void run(const std::function<void(Next)>& entering = {});
+    // The game has ended by what passed through run (a window closed, a stop signal): a race
+    // whose outcome is known is kept as far as it went, one still running is dropped.
+    void end() { recorder_.quit(); }
 
   private:
     RecordingHost recording_;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -98,6 +99,16 @@ const char* store_replay(const std::string& name, const rr::Replay& replay,
     }
 }
 
+// Says under the table what became of the replay of the race won in `record`, or nothing
+// when `failure` is none.
+void say_replay_trouble(const rr::Record& record, const char* what, const char* failure) {
+    char line[192] = "";
+    if (failure)
+        std::snprintf(line, sizeof line, "The replay of the race won in %s %s: %s.",
+                      rr::time_text(record).c_str(), what, failure);
+    rr_replays_say(line, 2);
+}
+
 } // namespace
 
 namespace rr {
@@ -122,32 +133,23 @@ void PageKeeper::keep(const Replay& replay, const std::optional<Record>& record)
     Record named = *record;
     named.replay = replay_name(named);
     // The replays of the best five are never dropped for room.
-    if (const char* failure = store_replay(named.replay, replay, best_page_records())) {
-        rr_replays_say(("The replay of the race won in " + time_text(named) +
-                        " was not kept: " + failure + ".")
-                           .c_str(),
-                       2);
-        named.replay.clear();
-    } else {
-        rr_replays_say("", 2);
+    const char* failure = store_replay(named.replay, replay, best_page_records());
+    if (failure) named.replay.clear();
+    if (!keep_page_record(named)) {
+        // The record's own line tells the race is not kept, and its replay goes with it.
+        if (!failure) rr_replays_drop(named.replay.c_str());
+        failure = nullptr;
+    } else if (!failure) {
+        won_ = named;
     }
-    if (keep_page_record(named)) {
-        if (!named.replay.empty()) won_ = named;
-    } else if (!named.replay.empty()) {
-        rr_replays_drop(named.replay.c_str());
-    }
-    show_replay_buttons(best_page_records());
+    say_replay_trouble(named, "was not kept", failure);
 }
 
 void PageKeeper::lengthen(const Replay& replay) {
     if (!won_) return;
     const Record record = *std::exchange(won_, std::nullopt);
-    const std::vector<Record> best = best_page_records();
-    if (const char* failure = store_replay(record.replay, replay, best))
-        rr_replays_say(("The replay of the race won in " + time_text(record) +
-                        " keeps no win screen: " + failure + ".")
-                           .c_str(),
-                       2);
+    say_replay_trouble(record, "keeps no win screen",
+                       store_replay(record.replay, replay, best_page_records()));
 }
 
 void show_replay_buttons(const std::vector<Record>& best) {

@@ -7,6 +7,7 @@
 #include "headless_game.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
+#include "records/record.hpp"
 #include "replays/race_keeper.hpp"
 #include "replays/session.hpp"
 
@@ -34,25 +35,23 @@ class LyingHost : public Host {
     double day_;
 };
 
-// The first race that ends, as it ended.
-struct FirstRace : RaceKeeper {
-    std::optional<Replay> kept;
-    void keep(const Replay& replay, const std::optional<Record>&) override {
-        if (!kept) kept = replay;
-    }
-    void lengthen(const Replay&) override {}
-};
-
 } // namespace
 
 Replay clock_replay(double steady_rate, bool freeze_day) {
     HeadlessHost host;
     LyingHost lying(host, steady_rate, freeze_day);
-    FirstRace first;
-    Session session(lying, "2.0", {&first});
+    // The race's whole replay: once it ends, or once its win screen has played out.
+    struct Keeper : RaceKeeper {
+        std::optional<Replay> whole;
+        void keep(const Replay& r, const std::optional<Record>& record) override {
+            if (!record) whole = r;
+        }
+        void lengthen(const Replay& r) override { whole = r; }
+    } keeper;
+    Session session(lying, "2.0", {&keeper});
     Machine& m = session.machine();
     Game& game = session.game();
-    std::optional<Replay>& kept = first.kept;
+    std::optional<Replay>& kept = keeper.whole;
     Next screen = Next::title;
     int waited = 0; // frames on an outcome screen: a key once its sound is over
     struct Enough {};

@@ -31,6 +31,7 @@ void RecordedGame::play(int races, const std::function<KeyCode(RecordedGame&)>& 
         session.run([this](Next next) { screen = next; });
     } catch (const Enough&) {
     } catch (const QuitRequested&) {
+        session.end();
     }
     host.on_frame({});
 }

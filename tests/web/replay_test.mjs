@@ -61,6 +61,30 @@ async function winRace(page) {
   return waitFor(() => page.evaluate((n) => document.querySelectorAll('#records button').length >= 2 * n, before + 1), 5000);
 }
 
+// What the page keeps in its storage, and when, against the moment the win screen first
+// reaches the canvas: each write with whether the canvas showed the win screen then.
+function watchKeeping() {
+  window.__writes = [];
+  window.__winShown = null;
+  const winShows = () => {
+    const screen = document.getElementById('screen');
+    if (!screen) return false;
+    const context = screen.getContext('2d');
+    const white = context.getImageData(175, 75, 1, 1).data, black = context.getImageData(125, 75, 1, 1).data;
+    return white.slice(0, 3).join() === '255,255,255' && black.slice(0, 3).join() === '0,0,0';
+  };
+  const set = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    set.call(this, key, value);
+    if (key.startsWith('roadrumbler.')) window.__writes.push({ key, length: value.length, at: performance.now(), winShowing: winShows() });
+  };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (window.__winShown === null && this.canvas.id === 'screen' && winShows()) window.__winShown = performance.now();
+  };
+}
+
 // The clipboard as the page writes it; `__refuse` makes it refuse, as a browser may.
 function clipboard() {
   window.__copied = null;
@@ -143,11 +167,54 @@ async function main() {
       }
     }
 
+    // A race won, and the tab closed on its win screen while the tune plays: the replay and
+    // then the record were kept before the win screen reached the canvas, and the next visit
+    // finds both, with Watch, which plays the race verified.
+    {
+      const profile = await fresh(browser, { scripts: [[watchKeeping]] });
+      const { page } = profile;
+      await page.goto(url, { waitUntil: 'load' });
+      await waitFor(() => titleMenu(page), 10000);
+      await startPilot(page);
+      const won = await waitFor(async () => (await page.evaluate(() => window.__winShown !== null)) || (await loseScreen(page)), 150000);
+      await stopPilot(page);
+      await sleep(1000);
+      await shot(page, 'replay-win-screen');
+      const kept = await page.evaluate(() => ({ writes: window.__writes, shown: window.__winShown }));
+      await page.close();
+      const writes = kept.writes.map((w) => `${w.key.replace(/\.\d{8}-\d{6}-won\.replay$/, '.NAME')}${w.winShowing ? ' (win screen shown)' : ''}`);
+      const ahead = kept.writes.length ? kept.shown - kept.writes[kept.writes.length - 1].at : NaN;
+      check(won && kept.shown !== null && JSON.stringify(writes) === JSON.stringify(['roadrumbler.replay.NAME', 'roadrumbler.records']) && ahead >= 0,
+        `the race won: its replay, then its record, kept ${ahead.toFixed(1)} ms before the win screen reached the canvas ${JSON.stringify(writes)}`);
+
+      const next = await profile.context.newPage();
+      await next.goto(url, { waitUntil: 'load' });
+      await waitFor(() => titleMenu(next), 10000);
+      const stored = await next.evaluate(() => ({
+        records: localStorage.getItem('roadrumbler.records'),
+        replays: Object.keys(localStorage).filter((k) => k.startsWith('roadrumbler.replay.')),
+        buttons: Array.from(document.querySelectorAll('#records button'), (b) => b.textContent),
+      }));
+      const [time, , , , name] = (stored.records ?? '').trim().split('\n').pop().split('\t');
+      const bytes = name && (await next.evaluate((k) => localStorage.getItem(k), `roadrumbler.replay.${name}`));
+      const desktop = bytes ? verifyNatively(Buffer.from(bytes, 'base64url'), work) : null;
+      check(JSON.stringify(stored.replays) === JSON.stringify([`roadrumbler.replay.${name}`]) &&
+        JSON.stringify(stored.buttons) === '["Watch","Share"]' && desktop?.status === 0 && desktop.line.startsWith(`won ${time},`),
+        `the next visit: the record of ${time} and its replay ${name}, with Watch and Share; roadrumbler --verify: "${desktop?.line}"`);
+      if (await next.$('#records-box:not([open]) summary')) await next.click('#records-box summary');
+      await next.click('#records button:nth-of-type(1)');
+      await waitFor(async () => (await replayLine(next))?.role === 'status', 10000);
+      const watched = await replayLine(next);
+      check(watched?.text.startsWith(`verified: ${time} \u00b7 `) && (await waitFor(() => racing(next), 5000)),
+        `Watch plays it: "${watched?.text.split(' \u00b7 ')[0]}"`);
+      await profile.close();
+    }
+
     // A race won in the page: kept with its replay, watched, shared, and the shared link
     // played in another profile and verified on the desktop. The page holds replays already,
     // over the bound with the new one: the oldest goes, but never one of the best five's.
     {
-      const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
+      const { page, log, close } = await fresh(browser, { scripts: [[clipboard], [watchKeeping]] });
       const slow = '20260101-100000-won.replay';
       const old = (n) => `20250101-00000${n}-won.replay`;
       await page.evaluateOnNewDocument((slow, olds) => {
@@ -175,6 +242,11 @@ async function main() {
       const expected = [2, 3, 4, 5].map(old).concat([slow, name]).map((n) => `roadrumbler.replay.${n}`).sort();
       check(won && time && name && JSON.stringify(row.buttons) === '["Watch","Share","Watch","Share"]',
         `a race won in ${time}: Watch and Share beside it and beside the race kept before, its replay named in its record (${name})`);
+      // Kept at the win, then once the win screen played its tune, with the tune's frames.
+      const replayWrites = () => page.evaluate((key) => window.__writes.filter((w) => w.key === key).map((w) => w.length), `roadrumbler.replay.${name}`);
+      await waitFor(async () => (await replayWrites()).length >= 2, 8000);
+      const writes = await replayWrites();
+      check(writes.length === 2 && writes[1] > writes[0], `its replay kept at the win, then with the win screen and its tune: ${JSON.stringify(writes)} characters`);
       check(JSON.stringify(stored.keys) === JSON.stringify(expected) && stored.size <= 1 << 20,
         `the replays within their bound: the oldest dropped, the best five's kept (${stored.size} characters, ${JSON.stringify(stored.keys.map((k) => k.slice(19)))})`);
 
