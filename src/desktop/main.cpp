@@ -33,6 +33,12 @@ namespace {
 // and the replays' folder; gives the exit status. The host outlives the game and closes the
 // window and the sound when this returns.
 int play(rr::SdlHost& host) {
+    // The writes a killed game left half done go once they are a day old. With no home
+    // folder there is none, and the keeper tells why when a race is kept.
+    try {
+        rr::remove_abandoned_replay_writes(rr::replays_folder());
+    } catch (const std::exception&) {
+    }
     rr::FolderKeeper keeper(std::nullopt, std::nullopt,
                             [&host](std::string_view text) { host.notify(text); });
     rr::Session session(host, ROADRUMBLER_VERSION, {&keeper});
