@@ -51,6 +51,13 @@ std::unique_ptr<rr::BoardSender> board_sender(const rr::Settings& settings, rr::
 // exit status. The host outlives the game and closes the window and the sound when this
 // returns.
 int play(rr::SdlHost& host, const rr::Settings& settings) {
+    // The writes a killed game left half done go once they are a day old, in the outbox too.
+    // With no home folder there is none, and the keeper tells why when a race is kept.
+    try {
+        rr::remove_abandoned_replay_writes(rr::replays_folder());
+        rr::remove_abandoned_replay_writes(rr::outbox_folder());
+    } catch (const std::exception&) {
+    }
     rr::FolderKeeper keeper(std::nullopt, std::nullopt,
                             [&host](std::string_view text) { host.notify(text); });
     const std::unique_ptr<rr::BoardSender> sender = board_sender(settings, host);
