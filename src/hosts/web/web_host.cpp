@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <tuple>
-#include <utility>
 
 #include "hosts/picture/frame_convert.hpp"
 #include "hosts/sound/tone_synth.hpp"
@@ -18,9 +15,9 @@ extern "C" {
 double rr_page_start_time_of_day();
 void rr_page_start();
 void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
+void rr_page_picture(const std::uint32_t* rgba, int y, int h);
 void rr_page_place(int x, int y, int w, int h, int factor);
-void rr_page_redraw();
-void rr_page_show_paused(const std::uint32_t* rgba, const int* boxes, int count);
+void rr_page_show_paused(const int* boxes, int count);
 void rr_page_paused(int paused);
 void rr_page_keep_awake(int awake);
 void rr_page_sleep(double ms);
@@ -59,26 +56,6 @@ constexpr std::array<TouchButton, 8> touch_buttons = {{
 // Touch buttons pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
 
-// The first and last columns in which two rows of the screen differ, if any: eight pixels
-// a step, since most rows of most frames are the same.
-std::optional<std::pair<int, int>> changed_span(const std::uint8_t* now, const std::uint8_t* was) {
-    const auto word = [](const std::uint8_t* row, int i) {
-        std::uint64_t w;
-        std::memcpy(&w, row + 8 * i, 8);
-        return w;
-    };
-    constexpr int words = screen_width / 8;
-    int first = 0;
-    while (first < words && word(now, first) == word(was, first)) ++first;
-    if (first == words) return std::nullopt;
-    int last = words - 1;
-    while (word(now, last) == word(was, last)) --last;
-    int left = 8 * first, right = 8 * last + 7;
-    while (now[left] == was[left]) ++left;
-    while (now[right] == was[right]) --right;
-    return std::pair{left, right};
-}
-
 // The steady clock as the page keeps it, read with one call: the library's own reading of it
 // takes several calls between the module and the page.
 FrameClock::Clock::time_point page_now() {
@@ -88,6 +65,11 @@ FrameClock::Clock::time_point page_now() {
 
 // A still picture for this many frames lets the screen sleep again.
 constexpr int awake_frames = 600;
+
+// The shown picture is drawn and sent in strips of rows of about this many bytes (each send
+// costs the page a call, each byte the module its memory), and of at most max_strip_rows.
+constexpr int strip_bytes = 2 << 20;
+constexpr int max_strip_rows = 256;
 
 WebKeyEvent key_event(const EmscriptenKeyboardEvent* e) {
     return {e->key,          e->code,          e->ctrlKey != 0, e->altKey != 0,
@@ -229,11 +211,21 @@ void WebHost::page_button(HostAction action) {
 PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
     const PictureFit placed = fit_picture(std::max(1, w), std::max(1, h), whole_pixels);
     shown_box_ = placed.box;
+    // A whole factor filling the canvas: canvas#screen shows itself, enlarged by the page.
+    direct_ = placed.box.x == 0 && placed.box.y == 0 &&
+              placed.box.w == screen_width * placed.factor &&
+              placed.box.h == screen_height * placed.factor;
     rr_page_place(placed.box.x, placed.box.y, placed.box.w, placed.box.h, placed.factor);
+    if (!scaler_ || scaler_->out_w() != w || scaler_->out_h() != h ||
+        !(scaler_->fit().box == placed.box)) {
+        scaler_.emplace(std::max(1, w), std::max(1, h), whole_pixels);
+        strip_rows_ = std::clamp(strip_bytes / (4 * scaler_->out_w()), 1, max_strip_rows);
+        strip_.assign(static_cast<std::size_t>(strip_rows_ * scaler_->out_w()), 0xFF000000u);
+    }
     if (policy_.paused())
         show_paused();
-    else
-        rr_page_redraw();
+    else if (!direct_)
+        draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
     return placed;
 }
 
@@ -275,68 +267,53 @@ void WebHost::hold() {
     while (policy_.paused()) rr_page_sleep(1000);
     pacer_.restart();
     rr_page_paused(0);
-    rr_page_redraw();
+    if (!direct_) draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
     rr_page_pause_sound(0);
     clock_.resume();
 }
 
 void WebHost::show_paused() {
-    dimmed_.resize(pixels_.size());
-    const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(dimmed(palette_));
-    for (std::size_t i = 0; i < pixels_.size(); ++i) dimmed_[i] = colours[pixels_[i] & 15];
+    draw_picture(rgba_bytes_palette(dimmed(palette_)), 0, screen_height - 1);
     std::vector<int> boxes;
     for (const Box& b : paused_label(shown_box_)) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
-    rr_page_show_paused(dimmed_.data(), boxes.data(), static_cast<int>(boxes.size() / 4));
+    rr_page_show_paused(boxes.data(), static_cast<int>(boxes.size() / 4));
 }
 
-// Converts and sends only what changed since the last present: a rectangle for each band of
-// rows that changed, bands closer than a few rows sent as one. Only the rows written since
-// then are compared. Whether anything was sent.
+// The shown picture's rows that screen rows first..last reach, drawn here enlarged and
+// smoothed as the page shows them and sent one to one: the browser only copies them, so a
+// frame costs it the rows that changed, at any size.
+void WebHost::draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last) {
+    if (!scaler_) return;
+    const PictureScaler::Rows rows = scaler_->reach(first, last);
+    for (int y = rows.first; y < rows.end; y += strip_rows_) {
+        const int end = std::min(rows.end, y + strip_rows_);
+        scaler_->draw_rows(pixels_.data(), colours, strip_.data(), scaler_->out_w(), {y, end});
+        rr_page_picture(strip_.data(), y, end - y);
+    }
+}
+
+// Converts and sends only what changed since the last present: canvas#screen takes a
+// rectangle for each band of changed rows, and the shown picture the rows they reach.
+// Whether anything was sent.
 bool WebHost::present(const Screen& screen) {
-    if (shown_ && screen.revision() == revision_) return still();
-    const std::uint64_t presented = revision_;
-    revision_ = screen.revision();
-    const bool whole = !shown_ || screen.palette() != palette_;
+    const std::vector<RowBand>& changed =
+        changed_.find(screen, pixels_, !shown_ || screen.palette() != palette_);
+    if (changed.empty()) return still();
     palette_ = screen.palette();
     const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(palette_);
-    constexpr int band_gap = 16;
-    struct Band {
-        int first, last, left, right;
-    };
-    std::optional<Band> band;
     bands_.clear();
-    const auto send = [&] {
-        for (int y = band->first; y <= band->last; ++y) {
+    for (const RowBand& band : changed) {
+        for (int y = band.first; y <= band.last; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * screen_width;
-            for (int x = band->left; x <= band->right; ++x)
+            for (int x = band.left; x <= band.right; ++x)
                 rgba_[row + x] = colours[pixels_[row + x] & 15];
         }
-        bands_.insert(bands_.end(), {band->left, band->first, band->right - band->left + 1,
-                                     band->last - band->first + 1});
-    };
-    for (int y = 0; y < screen_height; ++y) {
-        const std::uint8_t* now = screen.data() + y * screen_width;
-        std::uint8_t* was = pixels_.data() + y * screen_width;
-        int left = 0, right = screen_width - 1;
-        if (!whole) {
-            if (screen.row_revision(y) <= presented) continue;
-            const std::optional<std::pair<int, int>> changed = changed_span(now, was);
-            if (!changed) continue;
-            std::tie(left, right) = *changed;
-        }
-        std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
-        if (band && y - band->last <= band_gap) {
-            band->last = y;
-            band->left = std::min(band->left, left);
-            band->right = std::max(band->right, right);
-            continue;
-        }
-        if (band) send();
-        band = Band{y, y, left, right};
+        bands_.insert(bands_.end(), {band.left, band.first, band.right - band.left + 1,
+                                     band.last - band.first + 1});
     }
-    if (band) send();
-    if (bands_.empty()) return still();
     rr_page_present(rgba_.data(), bands_.data(), static_cast<int>(bands_.size() / 4));
+    if (!direct_)
+        for (const RowBand& band : changed) draw_picture(colours, band.first, band.last);
     shown_ = true;
     still_frames_ = 0;
     return true;

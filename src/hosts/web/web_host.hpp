@@ -9,7 +9,9 @@
 #include "hosts/input/pause_policy.hpp"
 #include "hosts/pacing/game_clock.hpp"
 #include "hosts/pacing/pass_pacer.hpp"
+#include "hosts/picture/changed_rows.hpp"
 #include "hosts/picture/picture_fit.hpp"
+#include "hosts/picture/picture_scaler.hpp"
 #include "hosts/web/web_keymap.hpp"
 #include "machine/host.hpp"
 
@@ -62,6 +64,7 @@ class WebHost : public Host {
     bool still();
     void release_all();
     void show_paused();
+    void draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last);
 
     PassPacer pacer_;
     GameClock clock_;
@@ -74,13 +77,16 @@ class WebHost : public Host {
     std::uint32_t passes_ = 0;
     bool shown_ = false;
     int still_frames_ = 0;
-    std::uint64_t revision_ = 0;
+    ChangedRows changed_{16}; // bands closer than a few rows are sent as one
     Palette palette_{};
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint32_t> rgba_;
-    std::vector<std::uint32_t> dimmed_;
     std::vector<int> bands_; // x, y, width and height of each band sent, kept to reuse
     Box shown_box_{0, 0, 0, 0};
+    bool direct_ = false;                 // canvas#screen shows itself at a whole factor
+    std::optional<PictureScaler> scaler_; // the shown picture at its device pixels
+    std::vector<std::uint32_t> strip_;    // rows of it drawn, to send
+    int strip_rows_ = 1;
 };
 
 } // namespace rr

@@ -12,11 +12,8 @@ mergeInto(LibraryManager.library, {
     voices: [],       // oscillators queued or playing, each with its gain
     canvas: null,     // canvas#screen: the game's 640x480 picture
     context2d: null,
-    picture: null,    // canvas#picture: what the page shows, in device pixels
+    picture: null,    // canvas#picture: what the page shows, in device pixels, drawn one to one
     shown: null,
-    enlarged: null,   // the picture enlarged by the whole factor, before filtering down
-    dim: null,        // the paused picture, dimmed
-    box: {x: 0, y: 0, w: 0, h: 0, factor: 1}, // where the picture goes in canvas#picture
     direct: false,    // canvas#screen shows itself, at a whole factor
     paused: false,
     whole: false,     // whole device-pixel factors only, the player's choice
@@ -43,11 +40,7 @@ mergeInto(LibraryManager.library, {
       // compositing, which costs the race about a quarter of its browser time.
       RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false, desynchronized: true});
       RRPage.picture = document.getElementById('picture');
-      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false});
-      RRPage.enlarged = document.createElement('canvas');
-      RRPage.dim = document.createElement('canvas');
-      RRPage.dim.width = 640;
-      RRPage.dim.height = 480;
+      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false, desynchronized: true});
       RRPage.muted = RRPage.stored('roadrumbler.mute') === '1';
       RRPage.whole = RRPage.stored('roadrumbler.whole-pixels') === '1';
       document.getElementById('whole').checked = RRPage.whole;
@@ -182,42 +175,6 @@ mergeInto(LibraryManager.library, {
       _rr_web_shown(w, h, RRPage.whole ? 1 : 0);
     },
 
-    // Shows rows y0..y1-1 of `source` (a 640x480 canvas) in the box: a whole factor drawn
-    // straight, any other size enlarged by the host's whole factor and filtered down, only
-    // the rows that the changed ones reach.
-    show: function (source, y0, y1) {
-      var box = RRPage.box;
-      var f = box.factor;
-      var shown = RRPage.shown;
-      if (!box.w || !box.h || (RRPage.direct && source === RRPage.canvas)) return;
-      if (RRPage.direct) {
-        shown.imageSmoothingEnabled = false;
-        shown.drawImage(source, 0, y0, 640, y1 - y0, box.x, box.y + y0 * f, box.w, (y1 - y0) * f);
-        return;
-      }
-      var enlarged = RRPage.enlarged;
-      if (enlarged.width !== 640 * f || enlarged.height !== 480 * f) {
-        enlarged.width = 640 * f;
-        enlarged.height = 480 * f;
-        y0 = 0;
-        y1 = 480;
-      }
-      var big = enlarged.getContext('2d', {alpha: false});
-      big.imageSmoothingEnabled = false;
-      big.drawImage(source, 0, y0, 640, y1 - y0, 0, y0 * f, 640 * f, (y1 - y0) * f);
-      // The rows of the box the changed rows reach, with a row more each side for the filter.
-      var top = Math.max(0, Math.floor((y0 * box.h) / 480) - 1);
-      var bottom = Math.min(box.h, Math.ceil((y1 * box.h) / 480) + 1);
-      shown.save();
-      shown.beginPath();
-      shown.rect(box.x, box.y + top, box.w, bottom - top);
-      shown.clip();
-      shown.imageSmoothingEnabled = true;
-      shown.imageSmoothingQuality = 'low';
-      shown.drawImage(enlarged, box.x, box.y, box.w, box.h);
-      shown.restore();
-    },
-
     // A second after the last tone the context stops rendering silence, which costs a few
     // per cent of a core; the next tone starts it again.
     rest: function () {
@@ -256,8 +213,6 @@ mergeInto(LibraryManager.library, {
 
   rr_page_present__deps: ['$RRPage', 'rr_page_keep_awake'],
   rr_page_present: function (rgba, bands, count) {
-    // Every band into canvas#screen first, then every band shown: showing takes a snapshot of
-    // canvas#screen, which a later change would have to copy whole.
     var b = bands >> 2;
     for (var i = 0; i < count; ++i) {
       var x = HEAP32[b + 4 * i], y = HEAP32[b + 4 * i + 1];
@@ -267,32 +222,28 @@ mergeInto(LibraryManager.library, {
       var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
       RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
     }
-    for (var i = 0; i < count; ++i)
-      RRPage.show(RRPage.canvas, HEAP32[b + 4 * i + 1], HEAP32[b + 4 * i + 1] + HEAP32[b + 4 * i + 3]);
     _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
   },
 
+  // Rows y..y+h-1 of the shown picture, as wide as canvas#picture, drawn by the host.
+  rr_page_picture__deps: ['$RRPage'],
+  rr_page_picture: function (rgba, y, h) {
+    var w = RRPage.picture.width;
+    RRPage.shown.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, y);
+  },
+
   rr_page_place__deps: ['$RRPage'],
   rr_page_place: function (x, y, w, h, factor) {
-    RRPage.box = {x: x, y: y, w: w, h: h, factor: factor};
     // A whole factor of device pixels filling canvas#picture: canvas#screen itself shows,
     // enlarged by the page, which costs least; canvas#picture only for the paused picture.
-    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor &&
-        RRPage.picture.width === w && RRPage.picture.height === h;
+    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor;
     document.body.classList.toggle('direct', RRPage.direct);
   },
 
-  rr_page_redraw__deps: ['$RRPage'],
-  rr_page_redraw: function () {
-    RRPage.show(RRPage.canvas, 0, 480);
-  },
-
+  // The PAUSED label's boxes over the dimmed picture the host drew.
   rr_page_show_paused__deps: ['$RRPage'],
-  rr_page_show_paused: function (rgba, boxes, count) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    RRPage.dim.getContext('2d').putImageData(new ImageData(pixels, 640, 480), 0, 0);
-    RRPage.show(RRPage.dim, 0, 480);
+  rr_page_show_paused: function (boxes, count) {
     var shown = RRPage.shown;
     shown.fillStyle = '#fff';
     for (var i = 0; i < count; ++i) {
