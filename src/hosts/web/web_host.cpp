@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "hosts/picture/frame_convert.hpp"
 #include "hosts/sound/tone_synth.hpp"
@@ -22,6 +21,7 @@ void rr_page_paused(int paused);
 void rr_page_keep_awake(int awake);
 void rr_page_sleep(double ms);
 void rr_page_wake();
+void rr_page_tick(double ms);
 void rr_page_tone(double hz, double seconds, double peak, double ramp);
 void rr_page_stop_sound(double ramp);
 void rr_page_pause_sound(int paused);
@@ -240,7 +240,7 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     if (wait.kind == PassPacer::Wait::Kind::tick) {
         const auto ms = std::chrono::duration<double, std::milli>(wait.until - page_now());
         // Always a yield, even when the tick is due: the page runs only while the game sleeps.
-        emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(ms.count()))));
+        rr_page_tick(ms.count());
         if (const auto key = repeat_.due(page_now())) {
             const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
                                         [&](const TouchButton& t) { return t.key == *key; });

@@ -19,6 +19,13 @@ mergeInto(LibraryManager.library, {
     whole: false,     // whole device-pixel factors only, the player's choice
     wake: null,       // the screen wake lock held, or the promise of one
     sleeper: null,    // ends the game's sleep early, while it sleeps in rr_page_sleep
+    ticker: null,     // the game waiting for its next tick in rr_page_tick: when, and its wake
+    fingers: null,    // the fingers on the page, by pointer
+    touchedUntil: 0,  // the browser may hold its timers back until then, after a touch
+    frameGap: 1000 / 60, // the time between the browser's frames, as last seen
+    lastFrame: 0,
+    channel: null,    // a message to the page itself: a yield the browser never holds back
+    posted: null,
     wakeRefused: false,
     store: function (key, value) {
       try {
@@ -41,6 +48,12 @@ mergeInto(LibraryManager.library, {
       RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false, desynchronized: true});
       RRPage.picture = document.getElementById('picture');
       RRPage.shown = RRPage.picture.getContext('2d', {alpha: false, desynchronized: true});
+      RRPage.channel = new MessageChannel();
+      RRPage.channel.port1.onmessage = function () {
+        var posted = RRPage.posted;
+        RRPage.posted = null;
+        if (posted) posted();
+      };
       RRPage.muted = RRPage.stored('roadrumbler.mute') === '1';
       RRPage.whole = RRPage.stored('roadrumbler.whole-pixels') === '1';
       document.getElementById('whole').checked = RRPage.whole;
@@ -67,6 +80,24 @@ mergeInto(LibraryManager.library, {
       if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
       // A click or a tap outside the page's controls goes on from a pause; the first touch
       // brings the touch buttons.
+      RRPage.fingers = new Set();
+      var touching = function (event) {
+        if (event.pointerType !== 'touch') return;
+        if (event.type === 'pointerdown') RRPage.fingers.add(event.pointerId);
+        else RRPage.fingers.delete(event.pointerId);
+        RRPage.touchedUntil = performance.now() + 500;
+        // The timer the game waits on now may be held back: it waits by the frames instead. The
+        // browser gives a touch just after a frame: the pass of the next frame's tick runs now,
+        // once the touch is handled, as a key waits for no frame.
+        var ticker = RRPage.ticker;
+        if (!ticker || document.hidden || event.type !== 'pointerdown') return;
+        if (ticker.due - performance.now() > RRPage.frameGap) return void RRPage.byFrames(ticker);
+        RRPage.posted = ticker.go;
+        RRPage.channel.port2.postMessage(0);
+      };
+      ['pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
+        window.addEventListener(type, touching, true);
+      });
       document.addEventListener('pointerdown', function (event) {
         if (event.pointerType === 'touch' && !document.body.classList.contains('touch')) {
           document.body.classList.add('touch');
@@ -97,6 +128,10 @@ mergeInto(LibraryManager.library, {
 
       document.addEventListener('visibilitychange', function () {
         RRPage.wakeRefused = false;
+        // A hidden page has no frames: a tick waited for by them comes by a timer instead.
+        var ticker = RRPage.ticker;
+        if (document.hidden && ticker)
+          setTimeout(ticker.go, Math.max(0, ticker.due - performance.now()));
       });
       addEventListener('resize', RRPage.layout);
       document.addEventListener('fullscreenchange', RRPage.layout);
@@ -137,6 +172,22 @@ mergeInto(LibraryManager.library, {
           event.preventDefault();
         });
       });
+    },
+
+    // The game's wait for its tick, by the browser's frames: the pass runs in the frame nearest
+    // its tick.
+    byFrames: function (ticker) {
+      if (ticker.frames) return;
+      ticker.frames = true;
+      var frame = function (now) {
+        if (RRPage.ticker !== ticker) return;
+        var gap = now - RRPage.lastFrame;
+        if (gap > 0 && gap < 100) RRPage.frameGap = gap;
+        RRPage.lastFrame = now;
+        if (ticker.due - performance.now() <= RRPage.frameGap / 2) ticker.go();
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
     },
 
     // The largest 4:3 rectangle the stage holds, in device pixels, as the host's fit says.
@@ -306,6 +357,32 @@ mergeInto(LibraryManager.library, {
         RRPage.sleeper = null;
         callUserCallback(wakeUp);
       };
+    });
+  },
+
+  // The game waits `ms` for its next tick: by a timer, or, while a finger touches the page and
+  // for a while after, by the browser's frames, as the browser then holds its timers back (by
+  // up to a tenth of a second after each touch) but never its frames. Frames cost the browser
+  // more, so timers pace whenever they can. By frames, the pass runs in the frame nearest its
+  // tick; a tick already due comes at once, by a message.
+  rr_page_tick__deps: ['$RRPage', '$callUserCallback'],
+  rr_page_tick: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var ticker = {due: performance.now() + ms};
+      ticker.go = function () {
+        if (RRPage.ticker !== ticker) return;
+        RRPage.ticker = null;
+        callUserCallback(wakeUp);
+      };
+      RRPage.ticker = ticker;
+      var touched = RRPage.fingers.size > 0 || performance.now() < RRPage.touchedUntil;
+      if (document.hidden || !touched) return void setTimeout(ticker.go, Math.max(0, Math.round(ms)));
+      if (ms <= 0) {
+        RRPage.posted = ticker.go;
+        RRPage.channel.port2.postMessage(0);
+        return;
+      }
+      RRPage.byFrames(ticker);
     });
   },
 
