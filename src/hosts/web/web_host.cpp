@@ -8,6 +8,7 @@
 
 #include "hosts/picture/frame_convert.hpp"
 #include "hosts/sound/tone_synth.hpp"
+#include "hosts/web/web_pad.hpp"
 
 // The page's side, in web_page.js.
 extern "C" {
@@ -22,6 +23,7 @@ void rr_page_keep_awake(int awake);
 void rr_page_sleep(double ms);
 void rr_page_wake();
 void rr_page_tick(double ms);
+int rr_page_pads();
 void rr_page_tone(double hz, double seconds, double peak, double ramp);
 void rr_page_stop_sound(double ramp);
 void rr_page_pause_sound(int paused);
@@ -53,8 +55,9 @@ constexpr std::array<TouchButton, 8> touch_buttons = {{
     {{}, TableKey::pause, {}, false},
     {{}, TableKey::m, {.alt = true}, false},
 }};
-// Touch buttons pair their presses and releases by codes no keyboard's key has.
+// Touch buttons and gamepads pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
+constexpr int pad_code = -2000;
 
 // The steady clock as the page keeps it, read with one call: the library's own reading of it
 // takes several calls between the module and the page.
@@ -200,6 +203,26 @@ void WebHost::touch_button(int button, bool down) {
     }
 }
 
+// The gamepads' buttons as the page reads them, once a pass while one is connected: each
+// change a press or a release, as a touch button's.
+void WebHost::read_pads() {
+    const int pressed = rr_page_pads();
+    pad_connected_ = pressed >= 0;
+    const std::uint32_t now = pad_connected_ ? static_cast<std::uint32_t>(pressed) : 0;
+    web_pad_changes(pads_, now, [&](const WebPadChange& c) {
+        const int code = pad_code - c.button->index;
+        if (!c.down) {
+            policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+            repeat_.release(c.button->key);
+            return;
+        }
+        const bool was_paused = policy_.paused();
+        decide({PauseEvent::Kind::key_down, TableKey::other, {}, false, code}, c.button->key);
+        if (c.button->repeats && !was_paused) repeat_.press(c.button->key, page_now());
+    });
+    pads_ = now;
+}
+
 void WebHost::page_button(HostAction action) {
     const HostKey* key = nullptr;
     for (const HostKey& k : host_keys())
@@ -231,7 +254,8 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     ++passes_;
-    const bool quiet = !present(screen) && !repeat_.held() && typed_.size() == 0;
+    read_pads();
+    const bool quiet = !present(screen) && !repeat_.held() && typed_.size() == 0 && !pad_connected_;
     PassPacer::Wait wait = pacer_.next(page_now(), quiet);
     if (wait.kind == PassPacer::Wait::Kind::idle) {
         rr_page_sleep(std::chrono::duration<double, std::milli>(wait.until - page_now()).count());
@@ -264,7 +288,10 @@ void WebHost::hold() {
     rr_page_keep_awake(0);
     rr_page_paused(1);
     show_paused();
-    while (policy_.paused()) rr_page_sleep(1000);
+    while (policy_.paused()) {
+        rr_page_sleep(pad_connected_ ? 1000.0 / FrameClock::rate : 1000);
+        read_pads();
+    }
     pacer_.restart();
     rr_page_paused(0);
     if (!direct_) draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);

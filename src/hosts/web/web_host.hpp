@@ -21,10 +21,10 @@ namespace rr {
 // the browser's clocks. The game's own loops run as they are: every frame yields to the
 // browser, but once the game's passes show nothing the page sleeps through them and runs
 // them in a burst four times a second, or as soon as input comes (PassPacer). The shared
-// pause policy decides what each key, tap and change of focus does; paused, the game's time
-// stands still and the page shows the picture dimmed with PAUSED over it. No gamepads:
-// listening for them keeps the browser polling devices at 60 Hz, 1.5 % of a core on an idle
-// title.
+// pause policy decides what each key, tap, gamepad button and change of focus does; paused,
+// the game's time stands still and the page shows the picture dimmed with PAUSED over it.
+// Gamepads are read once a pass, and only once the browser has told of one: reading them keeps
+// the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
 class WebHost : public Host {
   public:
     WebHost();
@@ -63,6 +63,7 @@ class WebHost : public Host {
     bool present(const Screen& screen);
     bool still();
     void release_all();
+    void read_pads();
     void show_paused();
     void draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last);
 
@@ -73,6 +74,8 @@ class WebHost : public Host {
     // For each touch button that repeats, the count of presses when it went down; 0 when up.
     std::array<std::uint64_t, 8> held_since_{};
     std::uint64_t presses_ = 0;
+    std::uint32_t pads_ = 0; // the gamepads' buttons held, bit i for button i
+    bool pad_connected_ = false;
     KeyBuffer typed_;
     std::uint32_t passes_ = 0;
     bool shown_ = false;

@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
     touchedUntil: 0,  // the browser may hold its timers back until then, after a touch
     frameGap: 1000 / 60, // the time between the browser's frames, as last seen
     lastFrame: 0,
+    pads: false,      // the browser told of a gamepad: the host reads them once a pass
     channel: null,    // a message to the page itself: a yield the browser never holds back
     posted: null,
     wakeRefused: false,
@@ -107,6 +108,14 @@ mergeInto(LibraryManager.library, {
           _rr_web_click();
       });
       RRPage.initPad();
+      // Gamepads are read only once the browser tells of one, at its first button pressed.
+      addEventListener('gamepadconnected', function () {
+        RRPage.pads = true;
+        if (RRPage.sleeper) RRPage.sleeper();
+      });
+      addEventListener('gamepaddisconnected', function () {
+        RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
+      });
       var pageButton = function (id, button) {
         document.getElementById(id).addEventListener('click', function (event) {
           event.currentTarget.blur(); // keys go to the game, not to the button
@@ -384,6 +393,20 @@ mergeInto(LibraryManager.library, {
       }
       RRPage.byFrames(ticker);
     });
+  },
+
+  // The gamepads' buttons held, bit i for the standard layout's button i on any pad; -1 while
+  // the browser has told of none.
+  rr_page_pads__deps: ['$RRPage'],
+  rr_page_pads: function () {
+    if (!RRPage.pads) return -1;
+    var held = 0;
+    Array.from(navigator.getGamepads()).forEach(function (pad) {
+      if (pad) pad.buttons.forEach(function (button, i) {
+        if (button.pressed && i < 31) held |= 1 << i;
+      });
+    });
+    return held;
   },
 
   // Called from within the module: the game goes on once the call has returned.
