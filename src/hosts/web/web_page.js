@@ -116,6 +116,21 @@ mergeInto(LibraryManager.library, {
       addEventListener('gamepaddisconnected', function () {
         RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
       });
+      // Enter and the space bar press a focused control, as on any page; the game never sees
+      // them. Before the host's own listeners, which come later. A control clicked or tapped
+      // gives the focus back, so that the keys go to the game again.
+      document.addEventListener('click', function (event) {
+        var control = event.detail && event.target.closest && event.target.closest('summary, label');
+        if (control && document.activeElement) document.activeElement.blur();
+      });
+      ['keydown', 'keyup'].forEach(function (type) {
+        addEventListener(type, function (event) {
+          var target = event.target;
+          if ((event.key === 'Enter' || event.key === ' ') && target.closest &&
+              target.closest('button, input, select, textarea, summary, a[href]'))
+            event.stopImmediatePropagation();
+        }, true);
+      });
       var pageButton = function (id, button) {
         document.getElementById(id).addEventListener('click', function (event) {
           event.currentTarget.blur(); // keys go to the game, not to the button
@@ -212,6 +227,9 @@ mergeInto(LibraryManager.library, {
         style.width = HEAP32[fit + 2] / ratio + 'px';
         style.height = HEAP32[fit + 3] / ratio + 'px';
       });
+      // The dashboard is the picture's top 64 rows: what goes over the picture goes below it.
+      document.documentElement.style.setProperty('--below-dashboard',
+          room.top + (HEAP32[fit + 1] + (HEAP32[fit + 3] * 64) / 480) / ratio + 'px');
     },
 
     // canvas#picture took its size in device pixels: as many pixels behind it.
