@@ -88,11 +88,11 @@ mergeInto(LibraryManager.library, {
         else RRPage.fingers.delete(event.pointerId);
         RRPage.touchedUntil = performance.now() + 500;
         // The timer the game waits on now may be held back: it waits by the frames instead. The
-        // browser gives a touch just after a frame: the pass of the next frame's tick runs now,
-        // once the touch is handled, as a key waits for no frame.
+        // browser gives a touch just after a frame: a tick within half a frame runs its pass
+        // now, once the touch is handled, rather than a frame later.
         var ticker = RRPage.ticker;
         if (!ticker || document.hidden || event.type !== 'pointerdown') return;
-        if (ticker.due - performance.now() > RRPage.frameGap) return void RRPage.byFrames(ticker);
+        if (ticker.due - performance.now() > RRPage.frameGap / 2) return void RRPage.byFrames(ticker);
         RRPage.posted = ticker.go;
         RRPage.channel.port2.postMessage(0);
       };
@@ -390,8 +390,7 @@ mergeInto(LibraryManager.library, {
   // The game waits `ms` for its next tick: by a timer, or, while a finger touches the page and
   // for a while after, by the browser's frames, as the browser then holds its timers back (by
   // up to a tenth of a second after each touch) but never its frames. Frames cost the browser
-  // more, so timers pace whenever they can. By frames, the pass runs in the frame nearest its
-  // tick; a tick already due comes at once, by a message.
+  // more, so timers pace whenever they can. A tick already due comes at once, by a message.
   rr_page_tick__deps: ['$RRPage', '$callUserCallback'],
   rr_page_tick: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
