@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
-#include <vector>
 
 #include "screen_reading.hpp"
 #include "screens/screens.hpp"
@@ -13,7 +11,6 @@ namespace rr {
 namespace {
 
 using test::ink_in_row;
-using test::race_begins;
 using test::Rig;
 using test::RowInk;
 
@@ -41,38 +38,6 @@ TEST(About, PageTakesItsFirstRowsInTheColourLeftInForce) {
         auto palette = default_palette();
         palette[0] = {24, 34, 5};
         EXPECT_EQ(rig.palette(), palette);
-    }
-}
-
-TEST(About, AnyKeyEndsTheScreenOnceWrittenAndRestoresThePalette) {
-    for (const KeyCode key : {KeyCode::ascii(' '), key_enter, key_esc, key_right}) {
-        Rig rig;
-        rig.m.set_text_colour(14);
-        rig.host.press_at(1, key); // typed while the page was being written
-        EXPECT_EQ(show_about_screen(rig.game), Next::title);
-        EXPECT_EQ(rig.host.frame(), 1);
-        EXPECT_EQ(rig.m.keys().size(), 0u);
-        EXPECT_EQ(rig.palette(), default_palette());
-    }
-}
-
-TEST(About, TheKeyThatEndsTheScreenNeverReachesTheMenu) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, KeyCode>> after_about;
-        bool race;
-    };
-    const Case cases[] = {
-        // A leaked Down would move the menu to INSTRUCTIONS.
-        {"an arrow ends it, Enter plays", {{20, key_down}, {30, key_enter}}, true},
-        {"Enter typed twice: the second plays", {{20, key_enter}, {20, key_enter}}, true},
-        {"one Enter only ends it", {{20, key_enter}}, false},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::pair<int, KeyCode>> script = {
-            {5, key_down}, {8, key_down}, {12, key_enter}};
-        script.insert(script.end(), c.after_about.begin(), c.after_about.end());
-        EXPECT_EQ(race_begins(script), c.race) << c.name;
     }
 }
 

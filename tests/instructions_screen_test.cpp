@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
-#include <vector>
 
 #include "screen_reading.hpp"
 #include "screens/screens.hpp"
@@ -13,7 +11,6 @@ namespace rr {
 namespace {
 
 using test::ink_in_row;
-using test::race_begins;
 using test::Rig;
 using test::RowInk;
 
@@ -71,36 +68,6 @@ TEST_F(InstructionsPage, TitleIsABandOfBackgroundAcrossTheYellowEllipse) {
     auto palette = default_palette();
     palette[0] = {24, 11, 38};
     EXPECT_EQ(rig.palette(), palette);
-}
-
-TEST(Instructions, AnyKeyEndsTheScreenOnceDrawnAndRestoresThePalette) {
-    for (const KeyCode key : {KeyCode::ascii('x'), key_enter, key_esc, key_left}) {
-        Rig rig;
-        rig.host.press_at(1, key); // typed while the page was being drawn
-        EXPECT_EQ(show_instructions_screen(rig.game), Next::title);
-        EXPECT_EQ(rig.host.frame(), 1);
-        EXPECT_EQ(rig.m.keys().size(), 0u);
-        EXPECT_EQ(rig.palette(), default_palette());
-    }
-}
-
-TEST(Instructions, TheKeyThatEndsTheScreenNeverReachesTheMenu) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, KeyCode>> after_instructions;
-        bool race;
-    };
-    const Case cases[] = {
-        // A leaked Up would move the menu to EXIT.
-        {"an arrow ends it, Enter plays", {{20, key_up}, {30, key_enter}}, true},
-        {"Enter typed twice: the second plays", {{20, key_enter}, {20, key_enter}}, true},
-        {"one Enter only ends it", {{20, key_enter}}, false},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::pair<int, KeyCode>> script = {{5, key_down}, {10, key_enter}};
-        script.insert(script.end(), c.after_instructions.begin(), c.after_instructions.end());
-        EXPECT_EQ(race_begins(script), c.race) << c.name;
-    }
 }
 
 } // namespace

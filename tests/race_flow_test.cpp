@@ -7,6 +7,8 @@
 namespace rr {
 namespace {
 
+using test::after_first_pass;
+using test::expect_race_start;
 using test::Rig;
 
 enum class Plan { win, lose, esc };
@@ -62,26 +64,13 @@ struct Player {
     std::uint8_t text_colour_after_race = 0;
 };
 
-void expect_race_start(const RaceState& race, float clock) {
-    EXPECT_EQ(race.speed, 3);
-    EXPECT_EQ(race.max_speed, 10);
-    EXPECT_EQ(race.min_speed, 1);
-    EXPECT_EQ(race.throttle_count, 0);
-    EXPECT_EQ(race.car_x, 320);
-    EXPECT_EQ(race.damage, 0);
-    EXPECT_EQ(race.rows_passed, 1);
-    EXPECT_EQ(race.row_y, 3);
-    EXPECT_EQ(race.minutes, 0);
-    EXPECT_EQ(race.minute_start, clock);
-}
-
 TEST(RaceFlow, EveryRaceStartsAfreshAfterAWinALossOrAnEsc) {
     for (const Plan plan : {Plan::win, Plan::lose, Plan::esc}) {
         SCOPED_TRACE(static_cast<int>(plan));
         Player player(plan);
         ASSERT_EQ(player.first_passes.size(), 2u);
         for (int i = 0; i < 2; ++i)
-            expect_race_start(player.first_passes[i], player.clock_at_start[i]);
+            expect_race_start(player.first_passes[i], player.clock_at_start[i], after_first_pass);
     }
 }
 

@@ -5,6 +5,8 @@
 namespace rr {
 namespace {
 
+using test::before_first_pass;
+using test::expect_race_start;
 using test::RaceRig;
 
 struct Pixel {
@@ -94,16 +96,7 @@ TEST(RaceScreen, GivesTheRaceItsStartingValuesAndStartsTheClock) {
     race.damage = 5;
     rig.host.set_time_of_day(50000);
     rig.set_up();
-    EXPECT_EQ(race.speed, 3);
-    EXPECT_EQ(race.max_speed, 10);
-    EXPECT_EQ(race.min_speed, 1);
-    EXPECT_EQ(race.throttle_count, 0);
-    EXPECT_EQ(race.car_x, 320);
-    EXPECT_EQ(race.damage, 0);
-    EXPECT_EQ(race.rows_passed, 0);
-    EXPECT_EQ(race.row_y, 0);
-    EXPECT_EQ(race.minutes, 0);
-    EXPECT_EQ(race.minute_start, rig.m.clock_seconds());
+    expect_race_start(race, rig.m.clock_seconds(), before_first_pass);
     EXPECT_NEAR(race.minute_start, 50000, 0.06);
 }
 

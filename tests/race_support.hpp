@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +43,34 @@ inline std::string read_clock_text(const Rig& rig, int row, int column, int coun
 // True while the race screen's dashboard is showing.
 inline bool on_race_screen(const Rig& rig) {
     return rig.px(0, 0) == 8 && rig.px(5, 5) == 7 && rig.px(320, 5) == 7 && rig.px(7, 45) == 0;
+}
+
+// Where a race's rows stand: as its first pass finds them, and as that pass leaves them.
+struct RaceRows {
+    float passed, y;
+};
+inline constexpr RaceRows before_first_pass{0, 0};
+inline constexpr RaceRows after_first_pass{1, 3};
+
+// The fields every race starts afresh, whatever an earlier race left in them; its minute
+// starts at `clock`.
+inline void expect_race_start(const RaceState& race, float clock, RaceRows rows) {
+    const struct {
+        const char* name;
+        float value, start;
+    } fields[] = {
+        {"speed", race.speed, 3},
+        {"max_speed", race.max_speed, 10},
+        {"min_speed", race.min_speed, 1},
+        {"throttle_count", race.throttle_count, 0},
+        {"car_x", race.car_x, 320},
+        {"damage", race.damage, 0},
+        {"rows_passed", race.rows_passed, rows.passed},
+        {"row_y", race.row_y, rows.y},
+        {"minutes", race.minutes, 0},
+        {"minute_start", race.minute_start, clock},
+    };
+    for (const auto& field : fields) EXPECT_EQ(field.value, field.start) << field.name;
 }
 
 // A rig with the values the title screen's restart point gives, to run the race or an

@@ -109,7 +109,7 @@ TEST(RecordsFile, AppendsOneLineARaceUnderAHeaderInAFolderItMakes) {
     EXPECT_TRUE(read_records(file, complaints).empty());
     append_record(file, record(1, 530, 7, 2));
     append_record(file, record(0, 5999, 10, 0, "2027-01-01 00:00:01"));
-    EXPECT_EQ(test::file_text(file), "time\tdate\tspeed\thits\n"
+    EXPECT_EQ(test::file_text(file), "time\tdate\tspeed\thits\treplay\n"
                                      "1:05.30\t2026-12-22 19:30:05\t7\t2\n"
                                      "0:59.99\t2027-01-01 00:00:01\t10\t0\n");
     const auto records = read_records(file, complaints);
@@ -219,7 +219,8 @@ int in_child(const std::function<int()>& work) {
 }
 
 // A disk that fills in the middle of a line, played by a file size limit a few bytes past
-// the file's end: the append fails, and the file is as it was, byte for byte.
+// the file's end, with SIGXFSZ as the system leaves it: the append fails, and the file is as
+// it was, byte for byte.
 TEST(RecordsFile, AnAppendCutShortIsTakenBackWhole) {
     const std::string kept = "time\tdate\tspeed\thits\n1:05.30\t2026-12-22 19:30:05\t7\t2\n";
     const struct {
@@ -232,7 +233,6 @@ TEST(RecordsFile, AnAppendCutShortIsTakenBackWhole) {
         const auto file = scratch.path / "records.tsv";
         if (!c.stored.empty()) test::write_file(file, c.stored);
         EXPECT_EQ(in_child([&] {
-                      ::signal(SIGXFSZ, SIG_IGN);
                       const rlimit limit{c.stored.size() + c.room, RLIM_INFINITY};
                       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
                       try {

@@ -7,7 +7,7 @@
 namespace rr {
 namespace {
 
-const std::string header = "time\tdate\tspeed\thits\n";
+const std::string header = "time\tdate\tspeed\thits\treplay\n";
 const std::string a = "0:40.00\t2026-12-24 09:00:00\t6\t1\n";
 const std::string b = "1:05.30\t2026-12-22 19:30:05\t7\t2\n";
 const std::string c = "0:51.12\t2026-12-23 08:15:00\t9\t0\n";

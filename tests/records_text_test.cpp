@@ -9,7 +9,9 @@ namespace rr {
 namespace {
 
 const Record won{0, 4000, "2026-12-24 09:00:00", 6, 1};
-const std::string header = "time\tdate\tspeed\thits\n";
+const std::string header = "time\tdate\tspeed\thits\treplay\n";
+// The header of the records kept before races had replays.
+const std::string older_header = "time\tdate\tspeed\thits\n";
 const std::string line = "0:40.00\t2026-12-24 09:00:00\t6\t1\n";
 
 TEST(RecordsText, ARaceIsAddedAfterEverythingKeptDamagedLinesIncluded) {
@@ -18,6 +20,7 @@ TEST(RecordsText, ARaceIsAddedAfterEverythingKeptDamagedLinesIncluded) {
     } cases[] = {
         {"", header + line},
         {header, header + line},
+        {older_header, older_header + line},
         {header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n",
          header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n" + line},
         // Damaged lines stay as they were; a last one cut short is ended first.
@@ -39,6 +42,22 @@ TEST(RecordsText, DamagedLinesAreSkippedAndToldByNumber) {
     // A header anywhere but on the first line is damaged.
     EXPECT_EQ(damaged, (std::vector<std::size_t>{3, 4, 6}));
     EXPECT_TRUE(parse_records("", [](std::size_t) { FAIL(); }).empty());
+}
+
+// The header names every field a line carries; records kept under the older header of four
+// names read as they always did, a line with its replay among them.
+TEST(RecordsText, TheHeaderNamesTheFiveFieldsAndTheOlderOneStillReads) {
+    EXPECT_EQ(std::string(records_header) + "\n", header);
+    const std::string with_replay =
+        "0:58.20\t2026-12-02 11:00:00\t9\t0\t20261202-110000-won.replay\n";
+    for (const std::string& first : {header, older_header}) {
+        std::vector<std::size_t> damaged;
+        const auto records =
+            parse_records(first + line + with_replay, [&](std::size_t n) { damaged.push_back(n); });
+        ASSERT_EQ(records.size(), 2u) << first;
+        EXPECT_EQ(records[1].replay, "20261202-110000-won.replay");
+        EXPECT_EQ(damaged, std::vector<std::size_t>{}) << first;
+    }
 }
 
 // A file saved by an editor on Windows: CRLF line ends, perhaps a byte-order mark first.

@@ -40,6 +40,14 @@ class SdlHostTest : public ::testing::Test {
         key(sym, mod, SDL_KEYUP);
         key(modifier, KMOD_NONE, SDL_KEYUP);
     }
+    // A printable key as SDL sends it: the press, then the text it types.
+    static void typed(SDL_Keycode sym, const char* text, Uint16 mod = KMOD_NONE) {
+        key(sym, mod);
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+        SDL_PushEvent(&event);
+    }
     static void window_event(Uint8 what) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -149,6 +157,29 @@ TEST_F(SdlHostTest, PausedARealKeyboardsHostKeysAndModifiersLeaveItPaused) {
     EXPECT_TRUE(changes[0].fullscreen);
     EXPECT_TRUE(changes[1].mute);
     EXPECT_FALSE(changes[2].fullscreen);
+}
+
+// The text a key types goes the way of its press: to the game while running, nowhere when the
+// press went on from the pause or was a host key.
+TEST_F(SdlHostTest, TextGoesTheWayOfThePressThatTypedIt) {
+    SdlHost host;
+    typed(SDLK_a, "a");
+    host.next_frame(screen_, keys_);
+    host.next_frame(screen_, keys_);
+    ASSERT_EQ(keys_.size(), 1);
+    EXPECT_EQ(keys_.pop(), KeyCode::ascii('a'));
+    key(SDLK_PAUSE);
+    frame_with(host, [] {
+        typed(SDLK_m, "m", KMOD_LALT); // some systems type the letter with Alt
+        std::this_thread::sleep_for(100ms);
+        typed(SDLK_x, "x");
+    });
+    EXPECT_EQ(keys_.size(), 0) << "the text of a host key or of the press that went on";
+    typed(SDLK_b, "b");
+    host.next_frame(screen_, keys_);
+    host.next_frame(screen_, keys_);
+    ASSERT_EQ(keys_.size(), 1);
+    EXPECT_EQ(keys_.pop(), KeyCode::ascii('b'));
 }
 
 TEST_F(SdlHostTest, F12HandsOverTheScreenAsTheGameDrewItRunningOrPaused) {

@@ -61,7 +61,7 @@ SDL_KeyboardEvent keyboard(SDL_Keycode sym, Uint16 mod, Uint32 type = SDL_KEYDOW
 
 // The desktop's keys as a real keyboard sends them, through the host's table.
 TEST(SdlKeymap, TheHostsKeysAndTheModifiersAlone) {
-    using Kind = PauseEvent::Kind;
+    using Kind = InputEvent::Kind;
     const struct {
         const char* what;
         SDL_Keycode sym;
@@ -93,14 +93,30 @@ TEST(SdlKeymap, TheHostsKeysAndTheModifiersAlone) {
         {"M", SDLK_m, KMOD_NONE, Kind::key_down, HostAction::none},
     };
     for (const auto& c : cases) {
-        const PauseEvent e = pause_event(keyboard(c.sym, c.mod));
+        const InputEvent e = input_event(keyboard(c.sym, c.mod));
         EXPECT_EQ(e.kind, c.kind) << c.what;
         EXPECT_EQ(host_action(e.key, e.mods, true), c.action) << c.what;
     }
-    const PauseEvent down = pause_event(keyboard(SDLK_p, KMOD_LALT));
-    const PauseEvent up = pause_event(keyboard(SDLK_p, KMOD_NONE, SDL_KEYUP));
-    EXPECT_EQ(up.kind, PauseEvent::Kind::key_up);
+    const InputEvent down = input_event(keyboard(SDLK_p, KMOD_LALT));
+    const InputEvent up = input_event(keyboard(SDLK_p, KMOD_NONE, SDL_KEYUP));
+    EXPECT_EQ(up.kind, InputEvent::Kind::key_up);
     EXPECT_EQ(up.code, down.code);
+}
+
+// Each key of the host's table has a name on the desktop: a key added to the table and not
+// here fails.
+TEST(SdlKeymap, EveryHostKeyOfTheTableHasAName) {
+    for (const HostKey& k : host_keys()) {
+        bool named = false;
+        for (const SdlTableKey& s : sdl_table_keys()) {
+            if (s.key != k.key) continue;
+            named = true;
+            const InputEvent e = input_event(keyboard(s.sym, k.alt ? KMOD_LALT : KMOD_NONE));
+            EXPECT_EQ(e.kind, InputEvent::Kind::key_down) << k.name;
+            EXPECT_EQ(host_action(e.key, e.mods, true), k.action) << k.name;
+        }
+        EXPECT_TRUE(named) << k.name << " has no name on the desktop";
+    }
 }
 
 TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
@@ -111,12 +127,10 @@ TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
     EXPECT_TRUE(translator.text_input("\x7f").empty());
 }
 
-TEST(SdlKeymap, CtrlLetterAndASwallowedPressAreNotAlsoTypedAsText) {
+TEST(SdlKeymap, CtrlLetterIsNotAlsoTypedAsText) {
     KeyTranslator translator;
     translator.key_down(SDLK_c, KMOD_LCTRL);
     EXPECT_TRUE(translator.text_input("c").empty());
-    translator.swallow_text();
-    EXPECT_TRUE(translator.text_input("m").empty());
     // The next press types as usual, whether or not a text event followed the last one.
     translator.key_down(SDLK_c, KMOD_LCTRL);
     translator.key_down(SDLK_d, KMOD_NONE);

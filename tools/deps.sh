@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building the game, and with a purpose
-# those for it too: "deb" the Debian package, "test" testing everything, "bench" the
-# benchmarks, "web" the browser edition, "windows" the Windows build, "arm64" the 64-bit ARM
-# package. Installs with sudo when not run as root, if sudo may be used without a password
-# prompt; otherwise names the packages and the command that installs them.
+# those for it too: "deb" the Debian package, "test" testing everything (tools/run-tests.sh),
+# "bench" the benchmarks, "web" the browser edition, "windows" the Windows build, "arm64"
+# the 64-bit ARM package. Installs with sudo when not run as root, if sudo may be used
+# without a password prompt; otherwise names the packages and the command that installs
+# them, or says to run it with sudo. Waits for another apt that holds dpkg's lock, and says
+# so. apt's own output goes to a log, whose last lines are shown when it fails.
 set -euo pipefail
 purpose=${1:-}
 case $purpose in
@@ -25,7 +27,7 @@ if want test; then
     packages+=(clang libclang-rt-14-dev) # the fuzz target: libFuzzer and clang's sanitizers
     packages+=(x11-utils python3) # xprop for the window's icon; python3 to measure the sound
     packages+=(groff-base)        # groff, to check the manual page
-    packages+=(clang-format-14 shellcheck) # the style check
+    packages+=(clang-format-14 shellcheck git) # the style check, over the files git keeps
     packages+=(fakeroot lintian appstream) # the Debian package's checks
     packages+=(libgl1-mesa-dri) # OpenGL emulated on the CPU, for the window's GPU drawing
 fi
@@ -38,7 +40,7 @@ if want test; then
     packages+=(chromium chromium-sandbox)
     # npm only where there is none: a nodejs from outside Debian brings its own and
     # conflicts with Debian's npm package.
-    packages+=(nodejs)
+    packages+=(nodejs ca-certificates) # npm fetches puppeteer-core over HTTPS
     command -v npm >/dev/null || packages+=(npm)
 fi
 if want windows test; then
@@ -75,22 +77,65 @@ if want arm64 test; then
 fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-commands=()
-[[ -z $add_arch ]] || commands+=("dpkg --add-architecture arm64")
-commands+=("apt-get update" "apt-get install ${missing[*]}")
-as_root=()
+# How long to wait for another apt (unattended-upgrades an hour after boot, say) to let go
+# of dpkg's lock.
+lock_wait=600
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_wait")
+install=(install -y --no-install-recommends)
 if [[ $(id -u) -ne 0 ]]; then
     # sudo -n never asks: it fails at once when a password or a terminal would be needed.
-    if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
+    if ! command -v sudo >/dev/null; then
+        how="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get ${install[*]} ${missing[*]}"
+        [[ -z $add_arch ]] || how="dpkg --add-architecture arm64 && $how"
         echo "Missing Debian packages: ${missing[*]}" >&2
-        how=
-        for c in "${commands[@]}"; do how+="${how:+ && }$c"; done
-        echo "Install them as root: $how" >&2
+        echo "There is no sudo here: install them as root with" >&2
+        echo "  $how" >&2
+        exit 1
+    fi
+    if ! sudo -n true 2>/dev/null; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "sudo would ask for a password: run it with sudo, as" >&2
+        echo "  sudo $(cd "${0%/*}" && pwd)/${0##*/}${purpose:+ $purpose}" >&2
         exit 1
     fi
     as_root=(sudo -n)
+else
+    as_root=()
+fi
+
+# The process that holds dpkg's lock (apt's fcntl lock on lock-frontend), if any, from
+# /proc/locks, which names the lock's file by its device and inode.
+dpkg_dir=${ROADRUMBLER_DPKG_DIR:-/var/lib/dpkg}
+lock_holder() {
+    local id dev
+    id=$(stat -c '%d %i' "$dpkg_dir/lock-frontend" 2>/dev/null) || return 1
+    dev=${id% *}
+    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "${id#* }")
+    awk -v id="$id" '$2 != "->" && $6 == id { print $5; found = 1; exit } END { exit !found }' /proc/locks
+}
+told_waiting=
+log=$(mktemp "${TMPDIR:-/tmp}/roadrumbler-deps.XXXXXX.log")
+# run WHAT COMMAND...: runs an apt command as root, its output into the log; on a failure
+# says what failed with the log's last lines.
+run() {
+    local what=$1 status=0 holder
+    shift
+    if [[ -z $told_waiting ]] && holder=$(lock_holder); then
+        told_waiting=yes
+        echo "Waiting for another package manager (process $holder, $(cat "/proc/$holder/comm" 2>/dev/null || echo gone)) to let go of dpkg's lock, up to $((lock_wait / 60)) minutes..." >&2
+    fi
+    "${as_root[@]}" "$@" >>"$log" 2>&1 </dev/null || status=$?
+    if ((status != 0)); then
+        echo "$what failed (status $status); the last lines of $log:" >&2
+        tail -n 15 "$log" >&2
+        exit 1
+    fi
+}
+if [[ -n $add_arch ]]; then
+    echo "Adding the arm64 architecture to dpkg (dpkg --add-architecture arm64), for the arm64 libraries the ARM package is built against"
+    run "dpkg --add-architecture arm64" dpkg --add-architecture arm64
 fi
 echo "Installing: ${missing[*]}"
-[[ -z $add_arch ]] || "${as_root[@]}" dpkg --add-architecture arm64
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run "apt-get update" "${apt[@]}" update
+run "apt-get install" "${apt[@]}" "${install[@]}" "${missing[@]}"
+rm -f "$log"

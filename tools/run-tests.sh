@@ -15,15 +15,17 @@ tools/deps.sh test
 tools/check-style.sh
 jobs=$(nproc)
 
+# Every build of the game here treats the compiler's warnings as errors.
+werror=-DROADRUMBLER_WERROR=ON
 # The builds of the later steps, each also run by its own step, where it then finds nothing
 # left to do.
 build_sanitize() {
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON >/dev/null
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROADRUMBLER_SANITIZE=ON "$werror" >/dev/null
     cmake --build build-sanitize -j"$jobs" --target roadrumbler_tests
 }
 build_fuzz() {
     cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DROADRUMBLER_FUZZ=ON -DROADRUMBLER_TESTS=OFF >/dev/null
+        -DROADRUMBLER_FUZZ=ON -DROADRUMBLER_TESTS=OFF "$werror" >/dev/null
     cmake --build build-fuzz -j"$jobs" --target machine_fuzz replay_fuzz
 }
 later_builds() {
@@ -34,12 +36,12 @@ later_builds() {
 }
 
 step "build and ctest"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
 cmake --build build-test -j"$jobs"
 # The tests mostly wait on windows, pages and sounds: meanwhile the later steps' builds use
 # the processor time they leave, at idle priority, so that the tests always come first.
 export -f later_builds build_sanitize build_fuzz
-export jobs
+export jobs werror
 setsid chrt --idle 0 bash -c 'set -euo pipefail; later_builds' </dev/null >build-test/later-builds.log 2>&1 &
 later=$!
 # A failing test ends the run: the builds with it.

@@ -41,7 +41,7 @@ else
     PATH=$bare/bin cmake -S . -B "$bare/build" -DROADRUMBLER_TESTS=OFF -DROADRUMBLER_DEBIAN_PACKAGE=ON \
         >"$bare/configure.log" 2>&1 || status=$?
     ((status != 0)) || fail "configured the package without dpkg-shlibdeps and file"
-    grep -q 'The Debian package needs dpkg-dev file: install them with tools/deps.sh deb' \
+    grep -q 'The Debian package needs dpkg-dev and file: tools/deps.sh deb installs them' \
         "$bare/configure.log" || fail "configure without the tools said: $(cat "$bare/configure.log")"
 
     # A dpkg-shlibdeps that finds nothing must not give a package that depends on nothing.

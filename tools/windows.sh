@@ -89,7 +89,10 @@ stage=$out/$name
 rm -rf "$stage" "$out/$name.zip"
 mkdir -p "$stage/licences"
 x86_64-w64-mingw32-strip -o "$stage/roadrumbler.exe" "$out/game/bin/roadrumbler.exe"
-sed "s/@VERSION@/$version/g; s/@SDL_VERSION@/$(cat "$prefix/fetched-libsdl2")/g" data/windows/README.txt >"$stage/README.txt"
+# SDL's own version, as its makers number it: the Debian version without its epoch, its
+# revision and the "+dfsg" of a source repacked ("2.26.5+dfsg-1" is SDL 2.26.5).
+sdl_version=$(sed 's/^[0-9]*://; s/-[^-]*$//; s/[+~]dfsg.*$//' "$prefix/fetched-libsdl2")
+sed "s/@VERSION@/$version/g; s/@SDL_VERSION@/$sdl_version/g" data/windows/README.txt >"$stage/README.txt"
 cp LICENSE "$stage/licences/roadrumbler.txt"
 cp "$prefix/licences/libsdl2.txt" "$stage/licences/SDL2.txt"
 cp "$prefix/licences/zlib.txt" "$stage/licences/zlib.txt"

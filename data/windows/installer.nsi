@@ -1,7 +1,9 @@
 ; The Windows installer, made by tools/windows.sh with Debian's NSIS from the zip's folder
 ; (STAGE): the game in Program Files, a Start menu entry and an uninstaller listed among the
 ; installed programs. The player's settings and records stay in %APPDATA%\roadrumbler.
-Unicode true
+; A 64-bit installer, as the game is: it installs in the 64-bit Program Files and registry,
+; and runs where there is no 32-bit Windows beneath.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ROADRUMBLER"
 

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,6 +35,12 @@ CLI::Validator value_of(const SettingRow& row) {
             return wrong.empty() ? "" : "'" + text + "' " + wrong;
         },
         "");
+}
+
+// An option's help, with the keys that change its setting while playing.
+std::string with_keys(std::string_view help, std::string_view setting) {
+    const std::string keys = keys_changing(setting, true);
+    return std::string(help) + (keys.empty() ? "" : " (" + keys + " toggles it)");
 }
 
 // A setting's options as CLI11 counts them.
@@ -85,7 +93,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::visit(Overloaded{[&](const FlagSetting& s) {
                                   if (!s.on.name.empty())
                                       by.on = app.add_flag(std::string(s.on.name), by.on_given,
-                                                           std::string(s.on.help));
+                                                           with_keys(s.on.help, row.key));
                                   if (!s.off.name.empty())
                                       by.off = app.add_flag(std::string(s.off.name), by.off_given,
                                                             std::string(s.off.help));
@@ -109,8 +117,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         line.err = "roadrumbler: " + why + "\n\n" + app.help();
         return line;
     };
+    // "--" ends the options: what follows is a file's name even when it starts with a dash,
+    // the file of the --replay or --verify just before it.
+    std::vector<std::string> options_given(args.begin(), std::find(args.begin(), args.end(), "--"));
+    if (options_given.size() < args.size()) {
+        const std::size_t operands = args.size() - options_given.size() - 1;
+        const bool takes_file = !options_given.empty() && (options_given.back() == "--replay" ||
+                                                           options_given.back() == "--verify");
+        if (operands > 1 || (operands == 1 && !takes_file))
+            return refuse("after --, only the FILE of --replay or --verify");
+        if (operands == 1) options_given.back() += "=" + args.back();
+    }
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(options_given.rbegin(), options_given.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

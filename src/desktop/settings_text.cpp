@@ -1,5 +1,8 @@
 #include "desktop/settings_text.hpp"
 
+#include <cstdio>
+#include <vector>
+
 namespace rr {
 
 namespace {
@@ -7,21 +10,86 @@ namespace {
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view blanks = " \t";
 
+// Where a new settings file sends the player to read about it: the manual page, or on
+// Windows, which has none, the README beside the program and its --help.
+#ifdef _WIN32
+constexpr const char* where_told =
+    "; ROADRUMBLER's settings: see README.txt beside roadrumbler.exe, and the options that\n"
+    "; roadrumbler.exe --help lists, each of which has a line here.\n";
+#else
+constexpr const char* where_told = "; ROADRUMBLER's settings: see roadrumbler(6).\n";
+#endif
+
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// The player's text as a message shows it: control characters as '?' and cut short, so that
-// whatever the file holds reaches the terminal as one plain line.
+// The length of the UTF-8 character that starts `text`, or 0 when it starts with a byte
+// that is none: a stray continuation, an overlong form, a surrogate or past U+10FFFF.
+std::size_t utf8_length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t least = 0;
+    char32_t point = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, least = 0x80, point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, least = 0x800, point = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, least = 0x10000, point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (byte(i) & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+    return length;
+}
+
+// The player's text as a message shows it: every byte that is no printable character
+// (a control character, C1's included, a byte of no UTF-8 character, a backslash that would
+// make it ambiguous) as \xNN, and cut short, so that whatever the file holds reaches the
+// terminal as one plain line and says what is in the file.
 std::string quoted(std::string_view text) {
-    constexpr std::size_t longest = 60;
-    std::string out(text.substr(0, longest));
-    if (text.size() > longest) out.replace(longest - 3, 3, "...");
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
+    constexpr std::size_t longest = 60; // characters shown, the escapes' included
+    std::vector<std::string> pieces;
+    std::size_t width = 0;
+    while (!text.empty()) {
+        const std::size_t length = utf8_length(text);
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        const bool c1 = length == 2 && first == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+        if (length == 0 || first < 0x20 || first == 0x7F || first == '\\' || c1) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", first);
+            pieces.emplace_back(escaped);
+            width += pieces.back().size();
+            text.remove_prefix(1);
+        } else {
+            pieces.emplace_back(text.substr(0, length));
+            ++width;
+            text.remove_prefix(length);
+        }
+    }
+    std::string out;
+    if (width <= longest) {
+        for (const std::string& piece : pieces) out += piece;
+        return out;
+    }
+    std::size_t shown = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t w = piece.size() > 1 && piece[0] == '\\' ? piece.size() : 1;
+        if (shown + w > longest - 3) break;
+        out += piece;
+        shown += w;
+    }
+    return out + "...";
 }
 
 } // namespace
@@ -96,9 +164,9 @@ std::string SettingsText::text() const {
 }
 
 std::string SettingsText::fresh(const Settings& settings) {
-    std::string out =
-        "; ROADRUMBLER's settings: see roadrumbler(6). The game writes back what the\n"
-        "; player changes while playing, and keeps every other line as it stands.\n";
+    std::string out = std::string(where_told) +
+                      "; The game writes back what the player changes while playing, and keeps\n"
+                      "; every other line as it stands.\n";
     for (const SettingRow& row : settings_table) {
         const std::string value = value_text(row, settings);
         if (value.empty()) continue;

@@ -34,8 +34,11 @@ class SystemFile {
     std::error_code open(const std::filesystem::path& file, Open how);
     bool is_open() const { return native_ != -1; }
 
+    // What it is when it is not a regular file, in a word or two ("a folder", "a pipe", "a
+    // device"); empty when it is one, or when `error` says why it could not be told.
+    std::string not_regular(std::error_code& error) const;
     // Whether it is a regular file: not a device, a pipe or a folder.
-    bool regular(std::error_code& error) const;
+    bool regular(std::error_code& error) const { return not_regular(error).empty() && !error; }
 
     // Waits for the lock on the whole file: shared, or exclusive to add to it.
     std::error_code lock(bool exclusive);
@@ -71,7 +74,8 @@ class SystemFile {
 
 // A new file beside `target`, named as target's name, a dot and six letters or digits, held
 // by this game alone while it is written so that no other game takes it for one left
-// unfinished; removed when it goes out of scope unless it took target's place.
+// unfinished; removed when it goes out of scope unless it took target's place. On POSIX it
+// has target's permissions when target is there, so that a rewrite leaves them as they were.
 class NewFile {
   public:
     // The letters or digits after the target's name and a dot.
@@ -98,6 +102,10 @@ class NewFile {
     std::intptr_t native_ = -1;
     std::error_code error_;
 };
+
+// Lets a write over the process's file size limit fail as a full disk does, instead of the
+// system ending the process (SIGXFSZ): every writer of the player's files calls it first.
+void fail_writes_over_the_size_limit();
 
 // Makes `folder` and those above it that are missing, private to the user where the system
 // has such a thing. On an error, `failed` is the folder that could not be made.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 #include "desktop/system_file.hpp"
@@ -49,13 +50,17 @@ std::error_code SystemFile::open(const fs::path& file, Open how) {
     return {};
 }
 
-bool SystemFile::regular(std::error_code& error) const {
+std::string SystemFile::not_regular(std::error_code& error) const {
     struct stat status {};
     if (::fstat(descriptor(native_), &status) != 0) {
         error = last_error();
-        return false;
+        return {};
     }
-    return S_ISREG(status.st_mode);
+    if (S_ISREG(status.st_mode)) return {};
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (S_ISFIFO(status.st_mode)) return "a pipe";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    return "a device";
 }
 
 std::error_code SystemFile::lock(bool exclusive) {
@@ -82,6 +87,7 @@ std::size_t SystemFile::read_some(std::int64_t offset, char* buffer, std::size_t
 }
 
 std::error_code SystemFile::append(const std::string& text, std::int64_t size) {
+    fail_writes_over_the_size_limit();
     const int fd = descriptor(native_);
     int error = 0;
     for (std::size_t done = 0; done < text.size() && error == 0;) {
@@ -101,6 +107,7 @@ std::error_code SystemFile::append(const std::string& text, std::int64_t size) {
 }
 
 NewFile::NewFile(const fs::path& target) : target_(target) {
+    fail_writes_over_the_size_limit();
     std::string name = target.string() + ".XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -110,6 +117,11 @@ NewFile::NewFile(const fs::path& target) : target_(target) {
     path_ = name;
     native_ = fd;
     ::flock(fd, LOCK_EX);
+    // mkostemp makes it private; a file the player shared, or made executable, stays so
+    // (its permissions only: never a set-user-ID bit on what the game wrote).
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        ::fchmod(fd, status.st_mode & 0777);
 }
 
 NewFile::~NewFile() {
@@ -140,6 +152,10 @@ std::error_code NewFile::replace_target() {
         ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd >= 0) ::fsync(folder.fd);
     return {};
+}
+
+void fail_writes_over_the_size_limit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::error_code make_folders(const fs::path& folder, fs::path& failed) {

@@ -36,9 +36,11 @@ std::error_code SystemFile::open(const fs::path& file, Open how) {
     const DWORD share = how == Open::read_replaceable
                             ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
                             : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // To read, a folder opens too (backup semantics), so that it is told as a folder.
     const HANDLE h =
         CreateFileW(file.c_str(), append ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, share,
-                    nullptr, append ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    nullptr, append ? OPEN_ALWAYS : OPEN_EXISTING,
+                    append ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (!append && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) return {};
@@ -48,8 +50,21 @@ std::error_code SystemFile::open(const fs::path& file, Open how) {
     return {};
 }
 
-bool SystemFile::regular(std::error_code&) const {
-    return GetFileType(handle(native_)) == FILE_TYPE_DISK;
+std::string SystemFile::not_regular(std::error_code& error) const {
+    switch (GetFileType(handle(native_))) {
+    case FILE_TYPE_DISK:
+        break;
+    case FILE_TYPE_PIPE:
+        return "a pipe";
+    default:
+        return "a device";
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle(native_), &information)) {
+        error = last_error();
+        return {};
+    }
+    return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "a folder" : "";
 }
 
 std::error_code SystemFile::lock(bool exclusive) {
@@ -143,6 +158,9 @@ std::error_code NewFile::replace_target() {
     path_.clear();
     return {};
 }
+
+// Windows has no such signal: a write over a quota fails with ERROR_DISK_FULL.
+void fail_writes_over_the_size_limit() {}
 
 std::error_code make_folders(const fs::path& folder, fs::path& failed) {
     std::error_code error;

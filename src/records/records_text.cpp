@@ -31,7 +31,7 @@ std::vector<Record> parse_records(std::string_view text,
         if (line.ends_with('\r')) line.remove_suffix(1);
         start = end + 1;
         ++number;
-        if (number == 1 && line == records_header) continue;
+        if (number == 1 && (line == records_header || line == older_records_header)) continue;
         if (auto record = parse_record_line(line))
             records.push_back(std::move(*record));
         else

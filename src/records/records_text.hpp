@@ -10,8 +10,11 @@
 
 namespace rr {
 
-// The first line of the records: the names of the tab-separated fields.
-inline constexpr std::string_view records_header = "time\tdate\tspeed\thits";
+// The first line of the records: the names of the tab-separated fields, the last of which,
+// the race's replay, a line may leave out.
+inline constexpr std::string_view records_header = "time\tdate\tspeed\thits\treplay";
+// The first line as games before replays wrote it, still read as a header.
+inline constexpr std::string_view older_records_header = "time\tdate\tspeed\thits";
 
 // What goes after the records kept so far in `stored` for one more race: the header first
 // when nothing is kept yet, a newline ending a last line cut short (so that it alone stays

@@ -1,5 +1,6 @@
 #include "replays/replay_check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "machine/machine.hpp"
 #include "replays/game_state.hpp"
 #include "replays/playback_host.hpp"
+#include "replays/replay_file.hpp"
 #include "screens/flow.hpp"
 
 namespace rr {
@@ -41,9 +43,36 @@ ReplayOutcome outcome_of(Next after) {
     return ReplayOutcome::abandoned;
 }
 
+// Digits, a dot, digits, with no leading zero: the versions the game's build gives itself.
+bool version_number(std::string_view text) {
+    const auto number = [](std::string_view part) {
+        return !part.empty() && part.size() <= 4 && (part.size() == 1 || part[0] != '0') &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto dot = text.find('.');
+    return dot != std::string_view::npos && number(text.substr(0, dot)) &&
+           number(text.substr(dot + 1));
+}
+
 } // namespace
 
+std::optional<std::string> version_trouble(std::string_view version,
+                                           std::span<const std::string_view> same_rules) {
+    if (!version_number(version)) return "damaged replay: its game version is no version";
+    if (std::find(same_rules.begin(), same_rules.end(), version) != same_rules.end())
+        return std::nullopt;
+    std::string judged;
+    for (std::size_t i = 0; i < same_rules.size(); ++i)
+        judged += (i == 0                       ? ""
+                   : i + 1 == same_rules.size() ? " and "
+                                                : ", ") +
+                  std::string(same_rules[i]);
+    return "a race of version " + std::string(version) + ": this game knows the rules of " +
+           judged + " only";
+}
+
 ReplayCheck check_replay(const Replay& replay) {
+    if (const auto trouble = version_trouble(replay.game_version)) throw ReplayError(*trouble);
     Game* running = nullptr;
     PlaybackHost host(replay.start, replay.stream, [&running](const Screen& screen) {
         return race_state_hash(screen, running->race);
@@ -114,7 +143,9 @@ std::string claimed_text(const Replay& r) {
 }
 
 std::string check_line(const Replay& replay, const ReplayCheck& check) {
-    const std::string claimed = claimed_text(replay);
+    std::string claimed = claimed_text(replay);
+    if (replay.game_version != same_rules_versions[0])
+        claimed += " (a race of version " + replay.game_version + ")";
     if (check.reproduces) return claimed;
     if (check.differs_at >= 0)
         return claimed + ": does not reproduce: the race differs from frame " +

@@ -12,7 +12,7 @@ constinit const std::array<SettingRow, 7> settings_table = {{
     {"fullscreen", "fullscreen, or a window",
      FlagSetting{&Settings::fullscreen,
                  false,
-                 {"--fullscreen", "Start in fullscreen (Alt+Enter or F11 toggles it)"},
+                 {"--fullscreen", "Start in fullscreen"},
                  {"--window", "Start in a window"}},
      true},
     {"scale",
@@ -34,9 +34,7 @@ constinit const std::array<SettingRow, 7> settings_table = {{
      WholeSetting{&Settings::volume, max_volume, 0, max_volume, {"--volume", "Sound volume"}},
      false},
     {"mute", "the sound off",
-     FlagSetting{
-         &Settings::mute, false, {"--mute", "Start with the sound off (Alt+M toggles it)"}, {}},
-     true},
+     FlagSetting{&Settings::mute, false, {"--mute", "Start with the sound off"}, {}}, true},
     {"autopause", "pause while the window has no focus or is minimised",
      FlagSetting{
          &Settings::autopause, true, {}, {"--no-autopause", "Play on when the window loses focus"}},

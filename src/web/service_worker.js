@@ -59,7 +59,7 @@ self.addEventListener('fetch', function (event) {
   var scope = self.registration.scope;
   if (request.method !== 'GET' || !request.url.startsWith(scope)) return;
   var name = request.url.slice(scope.length).replace(/[?#].*/, '') || 'index.html';
-  if (!files.hasOwnProperty(name)) return;
+  if (!Object.prototype.hasOwnProperty.call(files, name)) return;
   event.respondWith(caches.open(cacheName).then(function (cache) {
     return cache.match(name);
   }).then(function (kept) {

@@ -92,6 +92,11 @@ TEST(Options, ReplayAndVerifyNameTheirFileAndGoAloneOrWithOneAnother) {
         {{"--replay", "race.replay"}, CommandLine::Action::replay, "race.replay"},
         {{"--verify=race.replay"}, CommandLine::Action::verify, "race.replay"},
         {{"--verify", ""}, CommandLine::Action::verify, ""},
+        // "--" ends the options: a file's name may start with a dash.
+        {{"--verify", "--", "-dash.replay"}, CommandLine::Action::verify, "-dash.replay"},
+        {{"--mute", "--replay", "--", "--records"}, CommandLine::Action::replay, "--records"},
+        {{"--verify=-dash.replay"}, CommandLine::Action::verify, "-dash.replay"},
+        {{"--verify", "./-dash.replay", "--"}, CommandLine::Action::verify, "./-dash.replay"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse_command_line(c.args);
@@ -124,6 +129,10 @@ TEST(Options, AnythingElseIsRefusedWithOneClearLineThenTheUsage) {
          "roadrumbler: --volume: At Most 1 required but received 2"},
         {{"--mute=no"}, "roadrumbler: mute was given a disallowed flag override"},
         {{"--fullscreen", "--window"}, "roadrumbler: --fullscreen and --window: choose one"},
+        {{"--", "race.replay"}, "roadrumbler: after --, only the FILE of --replay or --verify"},
+        {{"--verify", "--", "a", "b"},
+         "roadrumbler: after --, only the FILE of --replay or --verify"},
+        {{"--verify", "--"}, "roadrumbler: --verify: 1 required FILE missing"},
     };
     const std::string usage = parse_command_line({"--help"}).out;
     for (const Case& c : cases) {

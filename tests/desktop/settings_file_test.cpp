@@ -142,16 +142,39 @@ TEST(SettingsFile, AWriteThatCannotHappenSaysWhatFailedAndLeavesTheOldFile) {
         << "a temporary file stayed";
 }
 
-TEST(SettingsFile, ThroughASymbolicLinkTheLinkedFileIsReplaced) {
-    TempFolder folder;
-    const fs::path real = folder.path() / "dotfiles" / "roadrumbler.ini";
-    const fs::path link = folder.path() / "roadrumbler" / "roadrumbler.ini";
-    put_file(real, "volume = 5\n");
-    fs::create_directories(link.parent_path());
-    fs::create_symlink(real, link);
-    write_settings(link, "volume = 60\n");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(file_text(real), "volume = 60\n");
+// A rewrite leaves the file's permissions as the player set them, and through a symbolic
+// link it replaces the linked file, with that file's permissions; a new file is private.
+TEST(SettingsFile, ARewriteKeepsTheFilesModeThroughASymbolicLinkToo) {
+    const struct {
+        const char* what;
+        fs::perms mode; // of the file written over; none: there is none yet
+        bool linked;
+    } cases[] = {
+        {"a shared file", fs::perms(0664), false},
+        {"a link to an executable", fs::perms(0755), true},
+        {"a private file", fs::perms(0600), false},
+        {"no file yet", fs::perms::none, false},
+    };
+    const mode_t umask_was = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path real = folder.path() / "dotfiles" / "roadrumbler.ini";
+        const fs::path file = folder.path() / "roadrumbler" / "roadrumbler.ini";
+        fs::create_directories(file.parent_path());
+        const fs::path& written = c.linked ? real : file;
+        if (c.mode != fs::perms::none) {
+            put_file(written, "volume = 5\n");
+            fs::permissions(written, c.mode);
+        }
+        if (c.linked) fs::create_symlink(real, file);
+        write_settings(file, "volume = 60\n");
+        EXPECT_EQ(fs::is_symlink(file), c.linked);
+        EXPECT_EQ(file_text(written), "volume = 60\n");
+        const fs::perms expected = c.mode == fs::perms::none ? fs::perms(0600) : c.mode;
+        EXPECT_EQ(fs::status(written).permissions(), expected);
+    }
+    ::umask(umask_was);
 }
 
 TEST(SettingsFile, WritesCutShortAreRemovedButNotOneAGameIsMaking) {

@@ -76,13 +76,45 @@ TEST(SettingsText, ALineNotUnderstoodIsNamedAndTheOthersStillApply) {
                               "5: volume = 4 repeats line 2",
                               "6: mute = maybe is not true or false",
                               "7: fullscreen is not name = value",
-                              "9: ?[31mred? is not a setting",
+                              "9: \\x1B[31mred\\x07 is not a setting",
                               "10: scale = " + std::string(57, '9') + "... is not a whole number",
                           }));
     EXPECT_EQ(text.settings(), with([](Settings& s) {
                   s.volume = 40;
                   s.mute = true; // a bad line given before does not hold back a good one
               }));
+}
+
+// Whatever bytes the file holds, a complaint reaches the terminal as plain text that says
+// which: a control character or a byte of no UTF-8 character as \xNN, letters as they are.
+TEST(SettingsText, AComplaintShowsTheFilesBytesEscaped) {
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9"},   // UTF-8 letters stay
+        {"\x1B[2J\x07", "\\x1B[2J\\x07"}, // a terminal cleared, a bell
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B2J"},                    // C1's CSI
+        {"\xFF\xFE", "\\xFF\\xFE"},          // no UTF-8 at all
+        {"\xC0\xAF", "\\xC0\\xAF"},          // an overlong slash
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"}, // a surrogate
+        {"\xE2\x82", "\\xE2\\x82"},          // cut short
+        {"a\\x41", "a\\x5Cx41"},             // a backslash cannot pass for an escape
+        {"\x7F", "\\x7F"},
+        // Cut short whole: an escape is never split.
+        {std::string(30, '\x01'), repeated("\\x01", 14) + "..."},
+    };
+    for (const auto& c : cases) {
+        const SettingsText text(c.name + " = 1\n");
+        ASSERT_EQ(said(text).size(), 1u) << c.shown;
+        EXPECT_EQ(said(text)[0], "1: " + c.shown + " is not a setting");
+    }
 }
 
 TEST(SettingsText, ASettingChangesOnItsLineAndEveryOtherLineStaysAsThePlayerWroteIt) {

@@ -41,12 +41,30 @@ reach() {
     esac
 }
 
+# Waits up to $1 seconds for the game's window to show, and tells how long it took when that
+# was long. wait_window alone gives it ten seconds: as a guard against a hang that is short
+# for this test, which starts the game nine times while the whole suite runs beside it, and
+# a cold machine (caches empty after the packages came, the browser's toolchain building its
+# libraries, the other platforms' builds) once took longer to show one of the nine. How
+# fast the game starts is not what this test measures; a game that never shows still fails.
+window_within() {
+    local i started=$EPOCHREALTIME took
+    for ((i = 0; i < $1 * 10; i++)); do
+        window >/dev/null && break
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    took=$(seconds_since "$started")
+    awk -v t="$took" 'BEGIN { exit !(t > 5) }' && echo "$where: the window took $took s to show"
+    wait_window
+}
+
 # How fast the game ends is a figure against its budget; only a hang fails, as the machine
 # may be busy.
 slow=()
 while read -r where how; do
     start_game
-    wait_window
+    window_within 60
     reach "$where"
     kill -0 "$GAME_PID" 2>/dev/null || fail "$where: the game ended before the $how"
     asked=$EPOCHREALTIME

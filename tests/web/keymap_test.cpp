@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "hosts/web/web_keymap.hpp"
 
 namespace rr {
@@ -49,7 +51,7 @@ TEST(WebKeymap, KeysAsOnTheDesktopTheBrowsersKeysLeftToIt) {
 }
 
 TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
-    using Kind = PauseEvent::Kind;
+    using Kind = InputEvent::Kind;
     struct Case {
         WebKeyEvent event;
         Kind kind;
@@ -73,7 +75,7 @@ TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
         {{"AltGraph", "AltRight"}, Kind::modifier_down, TableKey::other},
     };
     for (const Case& c : cases) {
-        const PauseEvent e = web_pause_event(c.event, 7);
+        const InputEvent e = web_input_event(c.event, 7);
         EXPECT_EQ(e.kind, c.kind) << c.event.key;
         if (c.kind == Kind::key_down) {
             EXPECT_EQ(e.key, c.key) << c.event.key;
@@ -84,7 +86,30 @@ TEST(WebKeymap, TheHostsKeysByNameAndLoneModifiers) {
     // A press and its release pair up by the physical key, whatever it typed.
     EXPECT_EQ(web_key_code("KeyM", "m"), web_key_code("KeyM", "µ"));
     EXPECT_NE(web_key_code("KeyM", "m"), web_key_code("KeyN", "m"));
-    EXPECT_EQ(web_key_code("", "Enter"), web_key_code("", "Enter"));
+    // Without a physical key (some virtual keyboards), by the key's name.
+    EXPECT_NE(web_key_code("", "Enter"), web_key_code("", "Escape"));
+    EXPECT_NE(web_key_code("", "Enter"), web_key_code("", ""));
+}
+
+// Each key of the host's table has a name in the page: a key added to the table and not
+// here fails.
+TEST(WebKeymap, EveryHostKeyOfTheTableHasAName) {
+    for (const HostKey& k : host_keys()) {
+        bool named = false;
+        for (const WebTableKey& w : web_table_keys()) {
+            if (w.key != k.key) continue;
+            named = true;
+            const bool letter = w.name.size() == 1;
+            const std::string code = letter ? "Key" + std::string(1, char(w.name[0] - 32)) : "";
+            const WebKeyEvent event{w.name, code, false, k.alt};
+            const InputEvent e = web_input_event(event, 1);
+            EXPECT_EQ(host_action(e.key, e.mods, true), k.action) << k.name;
+            EXPECT_EQ(host_action(e.key, e.mods, false),
+                      k.desktop_only ? HostAction::none : k.action)
+                << k.name;
+        }
+        EXPECT_TRUE(named) << k.name << " has no name in the page";
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ async function table(page) {
 const budgets = [];
 const firstFrame = (page) => waitFor(() => page.evaluate(() => window.__probe.presents > 0), 5000);
 
-const header = 'time\tdate\tspeed\thits';
+const header = 'time\tdate\tspeed\thits\treplay';
 const race = (m, s, day) => `${m}:${String(s).padStart(2, '0')}.00\t2026-12-${String(day).padStart(2, '0')} 10:00:00\t9\t1`;
 const bound = 1 << 20;
 

@@ -1,6 +1,6 @@
 // The records file's Windows calls: a folder made, whole lines under a header, several games'
 // races appended at once each whole, and a line cut short skipped while the next race starts
-// a line of its own.
+// a line of its own; and a replay reader that refuses what is no file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "desktop/records_file.hpp"
+#include "desktop/replay_files.hpp"
 #include "records/record.hpp"
+#include "replays/replay_file.hpp"
 
 namespace rr {
 namespace {
@@ -45,7 +47,7 @@ TEST(RecordsFileWindows, TheFolderAHeaderAndWholeLines) {
     EXPECT_TRUE(read_records(file, complaints).empty());
     append_record(file, won(5830, 9));
     append_record(file, won(6, 10));
-    EXPECT_EQ(text_of(file), "time\tdate\tspeed\thits\n"
+    EXPECT_EQ(text_of(file), "time\tdate\tspeed\thits\treplay\n"
                              "0:58.30\t2026-12-24 20:00:00\t9\t1\n"
                              "0:00.06\t2026-12-24 20:00:00\t10\t1\n");
     EXPECT_EQ(read_records(file, complaints).size(), 2u);
@@ -82,6 +84,28 @@ TEST(RecordsFileWindows, ALineCutShortIsSkippedAndTheNextRaceStartsAfreshLine) {
     EXPECT_EQ(record_line(records[1]), "0:40.00\t2026-12-24 20:00:00\t8\t1");
     EXPECT_NE(complaints.str().find(":3: damaged record skipped"), std::string::npos)
         << complaints.str();
+}
+
+// A folder, or a device, in a replay's place is refused at once, saying what it is.
+TEST(ReplayFileWindows, WhatIsNoReplayFileIsRefusedSayingWhatItIs) {
+    Scratch scratch;
+    const fs::path folder = scratch.path / "x.replay";
+    fs::create_directories(folder);
+    const struct {
+        fs::path file;
+        std::string said;
+    } cases[] = {
+        {folder, "it is a folder, not a file"},
+        {"NUL", "it is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_replay_file(c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(e.what(), "cannot read " + c.file.string() + ": " + c.said);
+        }
+    }
 }
 
 } // namespace

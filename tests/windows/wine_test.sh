@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Windows edition under wine on Xvfb: builds the zip and the tests (tools/windows.sh
-# --tests) and holds the zip to its 2 MB; runs the unit tests and verifies the replay corpus;
-# then plays the game from the unpacked zip: --version, --help and --records, the title screen
-# pixel for pixel against the headless host's (the screenshot tool's), a race paused, in
-# fullscreen and left with Esc, a race lost to five hits as they sound, and the settings and
-# records files where they belong in %APPDATA%\roadrumbler. Prints how long each part took.
+# The Windows edition under wine on Xvfb: builds the zip, the installer and the tests
+# (tools/windows.sh --tests) and holds the zip to its 2 MB; runs the unit tests and verifies
+# the replay corpus; installs the game with the 64-bit installer, silently, into Program Files
+# with its Start menu entry and uninstaller; then plays the installed game, the zip's own
+# program: --version, --help and --records, the title screen pixel for pixel against the
+# headless host's (the screenshot tool's), a race paused, in fullscreen and left with Esc, a
+# race lost to five hits as they sound, and the settings and records files where they belong
+# in %APPDATA%\roadrumbler; last it uninstalls silently, leaving %APPDATA%\roadrumbler be.
+# Prints how long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -25,12 +28,35 @@ size=$(stat -c %s "$zip")
     exit 1
 }
 echo "zip: $size bytes (budget 2 MB)"
-game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
-[[ -f $game ]] || {
+# Its README: SDL's own version, not Debian's revision of it, and every key of the game's own.
+readme=$unpacked/roadrumbler-$version-windows-x64/README.txt
+sdl=$(grep -o 'SDL [^ ,]*' "$readme" | head -n 1)
+[[ $sdl =~ ^SDL\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || {
+    echo "FAIL: README.txt names $sdl, not SDL's own version" >&2
+    exit 1
+}
+for key in F11 F12 Alt+P Alt+M; do
+    grep -q "$key" "$readme" || {
+        echo "FAIL: README.txt leaves out $key" >&2
+        exit 1
+    }
+done
+zip_game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
+[[ -f $zip_game ]] || {
     echo "FAIL: the zip holds no roadrumbler.exe" >&2
     exit 1
 }
+setup=build-windows/roadrumbler-$version-windows-x64-setup.exe
+file -b "$setup" | grep -q '^PE32+ executable (GUI) x86-64' || {
+    echo "FAIL: $setup is no 64-bit Windows program: $(file -b "$setup")" >&2
+    exit 1
+}
 export WINEPREFIX=$unpacked/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The game as the installer puts it.
+installed=$WINEPREFIX/drive_c/Program\ Files/ROADRUMBLER
+game=$installed/roadrumbler.exe
+start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/ROADRUMBLER.lnk
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ROADRUMBLER'
 cat >"$unpacked/roadrumbler" <<EOF
 #!/bin/sh
 exec wine "$game" "\$@"
@@ -79,6 +105,21 @@ bash tests/replays/check_corpus.sh build-windows/game/bin/replay_verifier.exe "$
 }
 echo "replays: $(wc -l <"$WORK/replays.log") files of the corpus verified, as on the other builds"
 unit=$SECONDS
+
+# The installer, silent: the zip's program in Program Files, its Start menu entry, an
+# uninstaller and its entry among the installed programs.
+wine "$setup" /S || fail "the installer /S: status $?"
+for f in roadrumbler.exe uninstall.exe README.txt licences/roadrumbler.txt licences/SDL2.txt; do
+    [[ -f $installed/$f ]] || fail "the installer put no $f in Program Files"
+done
+cmp -s "$game" "$zip_game" || fail "the installed roadrumbler.exe is not the zip's"
+[[ -f $start_menu ]] || fail "the installer made no Start menu entry"
+wine reg query "$uninstall_key" /v UninstallString >"$WORK/reg.txt" 2>&1 ||
+    fail "no uninstall entry among the installed programs: $(cat "$WORK/reg.txt")"
+grep -qF 'C:\Program Files\ROADRUMBLER\uninstall.exe' "$WORK/reg.txt" ||
+    fail "the uninstall entry is $(cat "$WORK/reg.txt")"
+echo "installer: C:\Program Files\ROADRUMBLER, the Start menu entry and the uninstaller"
+installed_at=$SECONDS
 
 got=$(wine "$game" --version | tr -d '\r')
 [[ $got == "roadrumbler $version" ]] || fail "--version printed: $got"
@@ -167,6 +208,10 @@ wait_exit 30
 ((EXIT_STATUS == 0)) || fail "EXIT: status $EXIT_STATUS"
 grep -q '^mute *= *true' "$appdata/roadrumbler.ini" ||
     fail "the mute is not remembered in $appdata/roadrumbler.ini"
+# Its comment sends the player to what Windows has, not to a manual page.
+if ! grep -q 'README.txt' "$appdata/roadrumbler.ini" || grep -q 'roadrumbler(6)' "$appdata/roadrumbler.ini"; then
+    fail "the settings file's comment: $(head -n 3 "$appdata/roadrumbler.ini")"
+fi
 printf "%s\n" "EXIT: status 0, Alt+M's mute remembered in %APPDATA%\\roadrumbler\\roadrumbler.ini"
 
 # The records where they belong: a race won is read back from there.
@@ -176,5 +221,18 @@ got=$(wine "$game" --records | tr -d '\r' | sed -n 2p)
     fail "--records with %APPDATA%\\roadrumbler\\records.tsv printed: $got"
 printf "%s\n" "records: read from %APPDATA%\\roadrumbler\\records.tsv"
 
-echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), the game $((SECONDS - unit))"
+# The uninstaller, silent: it runs from a copy of itself, so its end is the folder's.
+wine "$installed/uninstall.exe" /S || fail "the uninstaller /S: status $?"
+for ((i = 0; i < 300; i++)); do
+    [[ -e $installed ]] || break
+    sleep 0.1
+done
+[[ ! -e $installed ]] || fail "the uninstall left $(find "$installed" | head -5)"
+[[ ! -e $start_menu ]] || fail "the uninstall left the Start menu entry"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall left its registry entry"
+[[ -f $appdata/roadrumbler.ini && -f $appdata/records.tsv ]] ||
+    fail "the uninstall took the player's %APPDATA%\\roadrumbler: $(ls "$appdata" 2>&1)"
+printf "%s\n" "uninstaller: the game, its entry and its key gone, %APPDATA%\\roadrumbler kept"
+
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), install $((installed_at - unit)), the game and the uninstall $((SECONDS - installed_at))"
 echo "PASS"

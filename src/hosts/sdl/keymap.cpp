@@ -1,5 +1,6 @@
 #include "hosts/sdl/keymap.hpp"
 
+#include <array>
 #include <optional>
 
 namespace rr {
@@ -122,38 +123,38 @@ bool system_key(SDL_Keycode sym) {
     }
 }
 
+constexpr std::array<SdlTableKey, 7> table_keys = {{
+    {SDLK_RETURN, TableKey::enter},
+    {SDLK_KP_ENTER, TableKey::enter},
+    {SDLK_F11, TableKey::f11},
+    {SDLK_F12, TableKey::f12},
+    {SDLK_PAUSE, TableKey::pause},
+    {SDLK_p, TableKey::p},
+    {SDLK_m, TableKey::m},
+}};
+
 TableKey table_key(SDL_Keycode sym) {
-    switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return TableKey::enter;
-    case SDLK_F11:
-        return TableKey::f11;
-    case SDLK_F12:
-        return TableKey::f12;
-    case SDLK_PAUSE:
-        return TableKey::pause;
-    case SDLK_p:
-        return TableKey::p;
-    case SDLK_m:
-        return TableKey::m;
-    default:
-        return TableKey::other;
-    }
+    for (const SdlTableKey& k : table_keys)
+        if (k.sym == sym) return k.key;
+    return TableKey::other;
 }
 
 } // namespace
 
-PauseEvent pause_event(const SDL_KeyboardEvent& event) {
+std::span<const SdlTableKey> sdl_table_keys() {
+    return table_keys;
+}
+
+InputEvent input_event(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    PauseEvent e{PauseEvent::Kind::key_up};
+    InputEvent e{InputEvent::Kind::key_up};
     e.code = key.scancode;
     if (event.type == SDL_KEYUP) return e;
     if (modifier(key.sym) || system_key(key.sym)) {
-        e.kind = modifier(key.sym) ? PauseEvent::Kind::modifier_down : PauseEvent::Kind::system_key;
+        e.kind = modifier(key.sym) ? InputEvent::Kind::modifier_down : InputEvent::Kind::system_key;
         return e;
     }
-    e.kind = PauseEvent::Kind::key_down;
+    e.kind = InputEvent::Kind::key_down;
     e.key = table_key(key.sym);
     e.mods = {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0,
               (key.mod & KMOD_GUI) != 0};

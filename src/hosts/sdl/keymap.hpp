@@ -6,14 +6,23 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/input/pause_policy.hpp"
+#include <span>
+
+#include "hosts/input/input_router.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
 
-// A key event as the pause policy reads it: a modifier alone, or a key with the modifiers
-// held and which of the host's keys it is.
-PauseEvent pause_event(const SDL_KeyboardEvent& event);
+// The desktop's names for the keys of the host's table.
+struct SdlTableKey {
+    SDL_Keycode sym;
+    TableKey key;
+};
+std::span<const SdlTableKey> sdl_table_keys();
+
+// A key event as the router reads it: a modifier alone, or a key with the modifiers held and
+// which of the host's keys it is.
+InputEvent input_event(const SDL_KeyboardEvent& event);
 
 // Turns SDL keyboard events into key codes. Printable characters come from text input,
 // so shift and the keyboard layout are right; everything else comes from the key symbol.
@@ -23,8 +32,6 @@ class KeyTranslator {
     std::optional<KeyCode> key_down(SDL_Keycode sym, Uint16 mod);
     // The printable ASCII characters of a text-input event, in order.
     std::vector<KeyCode> text_input(std::string_view utf8);
-    // The text of the press just seen must not reach the game either.
-    void swallow_text() { swallow_text_ = true; }
 
   private:
     // Set after Ctrl+letter: a text event for the same press must not add the letter.

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/input/pause_policy.hpp"
+#include "hosts/input/host_input.hpp"
 #include "hosts/pacing/game_clock.hpp"
 #include "hosts/pacing/pass_pacer.hpp"
 #include "hosts/sdl/audio.hpp"
@@ -40,38 +40,40 @@ struct SdlLibrary {
 };
 
 using Clock = std::chrono::steady_clock;
-using Kind = PauseEvent::Kind;
+using Kind = InputEvent::Kind;
 
-// An SDL event in the pause policy's terms; nothing for the events it has no say in.
-std::optional<PauseEvent> pause_event_of(const SDL_Event& event, Uint32 stop_event) {
-    if (event.type == stop_event) return PauseEvent{Kind::suspend};
+// An SDL event in the router's terms; nothing for the events it has no say in.
+std::optional<InputEvent> input_event_of(const SDL_Event& event, Uint32 stop_event) {
+    if (event.type == stop_event) return InputEvent{Kind::suspend};
     switch (event.type) {
     case SDL_QUIT:
-        return PauseEvent{Kind::quit};
+        return InputEvent{Kind::quit};
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return pause_event(event.key);
+        return input_event(event.key);
+    case SDL_TEXTINPUT:
+        return InputEvent{Kind::text};
     case SDL_MOUSEBUTTONDOWN:
-        return PauseEvent{Kind::click};
+        return InputEvent{Kind::click};
     case SDL_CONTROLLERBUTTONDOWN:
-        return PauseEvent{Kind::pad_down};
+        return InputEvent{Kind::pad_down};
     case SDL_CONTROLLERBUTTONUP:
-        return PauseEvent{Kind::pad_up};
+        return InputEvent{Kind::pad_up};
     case SDL_CONTROLLERDEVICEADDED:
-        return PauseEvent{Kind::pad_added};
+        return InputEvent{Kind::pad_added};
     case SDL_CONTROLLERDEVICEREMOVED:
-        return PauseEvent{Kind::pad_removed};
+        return InputEvent{Kind::pad_removed};
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            return PauseEvent{Kind::focus_lost};
+            return InputEvent{Kind::focus_lost};
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            return PauseEvent{Kind::focus_gained};
+            return InputEvent{Kind::focus_gained};
         // Not SDL_WINDOWEVENT_HIDDEN: SDL hides the window when it makes it again for OpenGL.
         case SDL_WINDOWEVENT_MINIMIZED:
-            return PauseEvent{Kind::hidden};
+            return InputEvent{Kind::hidden};
         case SDL_WINDOWEVENT_RESTORED:
-            return PauseEvent{Kind::shown};
+            return InputEvent{Kind::shown};
         default:
             return std::nullopt;
         }
@@ -87,9 +89,10 @@ constexpr std::chrono::seconds pointer_shown_for{2};
 // How long a notice stays over the picture.
 constexpr std::chrono::seconds notice_shown_for{5};
 
-struct SdlHost::Parts {
+struct SdlHost::Parts final : InputSide {
     explicit Parts(const HostOptions& o)
-        : options(o), window(o), policy({o.autopause, true}), stop_event(SDL_RegisterEvents(1)) {
+        : options(o), window(o), input({o.autopause, true}, *this),
+          stop_event(SDL_RegisterEvents(1)) {
         audio.set_volume(options.volume, options.mute);
     }
 
@@ -104,10 +107,10 @@ struct SdlHost::Parts {
     KeyTranslator translator;
     PassPacer pacer;
     GameClock clock;
-    PausePolicy policy;
+    HostInput input;
     Uint32 stop_event;
-    bool stop_due = false;
     const Screen* screen = nullptr; // the frame's screen, while next_frame runs
+    KeyBuffer* held_keys = nullptr; // the frame's keys, while the game is held
     KeyBuffer early;                // the keys of the event that ended an idle sleep
     Clock::time_point pointer_moved = Clock::now();
     bool pointer_shown = true;
@@ -115,11 +118,18 @@ struct SdlHost::Parts {
 
     void handle(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now);
     void pass(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now);
-    void act(HostAction action);
     void handle_window_event(const SDL_WindowEvent& event);
     void changed();
     void upkeep(Clock::time_point now);
-    void hold(KeyBuffer& keys);
+
+    void act(HostAction action) override;
+    void release_held() override { gamepads.release_all(); }
+    void freeze(bool frozen) override;
+    void dim(bool paused) override { window.show_paused(paused); }
+    void wait_for_input() override;
+    void stop_process() override {
+        if (stop) stop();
+    }
 };
 
 SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
@@ -147,7 +157,7 @@ void SdlHost::Parts::act(HostAction action) {
     case HostAction::screenshot:
         if (screenshot && screen) screenshot(*screen);
         break;
-    case HostAction::pause: // the policy has paused or gone on
+    case HostAction::pause: // the router's own
     case HostAction::none:
         break;
     }
@@ -159,22 +169,21 @@ void SdlHost::Parts::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window.redraw();
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Without the focus no button release arrives: stop any D-pad repeat now.
-        gamepads.release_all();
-        break;
     default:
         break;
     }
 }
 
-// The event as it goes when the policy lets it pass: a key to the game, a controller's
-// event to the controllers, a window's to the window.
+// The event as it goes when the router lets it pass: a key or its text to the game, a
+// controller's event to the controllers, a window's to the window.
 void SdlHost::Parts::pass(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now) {
     switch (event.type) {
     case SDL_KEYDOWN:
         if (const auto key = translator.key_down(event.key.keysym.sym, event.key.keysym.mod))
             keys.push(*key);
+        break;
+    case SDL_TEXTINPUT:
+        for (const KeyCode key : translator.text_input(event.text.text)) keys.push(key);
         break;
     case SDL_WINDOWEVENT:
         handle_window_event(event.window);
@@ -188,9 +197,6 @@ void SdlHost::Parts::pass(const SDL_Event& event, KeyBuffer& keys, Clock::time_p
 // Every event, running or paused, goes through here.
 void SdlHost::Parts::handle(const SDL_Event& event, KeyBuffer& keys, Clock::time_point now) {
     switch (event.type) {
-    case SDL_TEXTINPUT:
-        for (const KeyCode key : translator.text_input(event.text.text)) keys.push(key);
-        return;
     case SDL_RENDER_DEVICE_RESET:
         window.reset_device();
         return;
@@ -200,26 +206,14 @@ void SdlHost::Parts::handle(const SDL_Event& event, KeyBuffer& keys, Clock::time
     default:
         break;
     }
-    const std::optional<PauseEvent> asked = pause_event_of(event, stop_event);
+    const std::optional<InputEvent> asked = input_event_of(event, stop_event);
     if (!asked) {
         if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
         return;
     }
-    const PauseDecision decision = policy.decide(*asked);
-    if (decision.change == PauseDecision::Change::quit) throw QuitRequested{};
-    if (asked->kind == Kind::suspend) stop_due = true;
-    switch (decision.use) {
-    case PauseDecision::Use::pass:
-        pass(event, keys, now);
-        break;
-    case PauseDecision::Use::act:
-        act(decision.action);
-        [[fallthrough]];
-    case PauseDecision::Use::drop:
-        // Neither the key nor the text it types reaches the game.
-        if (asked->kind == Kind::key_down) translator.swallow_text();
-        break;
-    }
+    const Routing routing = input.take(*asked);
+    if (routing.use == Routing::Use::quit) throw QuitRequested{};
+    if (routing.use == Routing::Use::pass) pass(event, keys, now);
 }
 
 // The pointer hides when left at rest; a notice goes when its time is up.
@@ -235,28 +229,26 @@ void SdlHost::Parts::upkeep(Clock::time_point now) {
     }
 }
 
-// Paused: time stands still for the game and the speaker is silent, the window shows the
-// picture dimmed, and the process sleeps on SDL's events until the policy goes on.
-void SdlHost::Parts::hold(KeyBuffer& keys) {
-    clock.pause();
-    audio.pause(true);
-    window.show_paused(true);
-    while (policy.paused()) {
-        if (stop_due) {
-            stop_due = false;
-            if (stop) stop();
-        }
-        SDL_Event event;
-        // The timeout wakes the loop to hide a pointer left at rest and end a notice.
-        const bool got = SDL_WaitEventTimeout(&event, 250) != 0;
-        const auto now = Clock::now();
-        if (got) handle(event, keys, now);
-        upkeep(now);
+// Paused, time stands still for the game and the speaker is silent.
+void SdlHost::Parts::freeze(bool frozen) {
+    if (frozen) {
+        clock.pause();
+        audio.pause(true);
+        return;
     }
-    window.show_paused(false);
     pacer.restart();
     audio.pause(false);
     clock.resume();
+}
+
+// Paused, the process sleeps on SDL's events; the timeout wakes it to hide a pointer left at
+// rest and end a notice.
+void SdlHost::Parts::wait_for_input() {
+    SDL_Event event;
+    const bool got = SDL_WaitEventTimeout(&event, 250) != 0;
+    const auto now = Clock::now();
+    if (got) handle(event, *held_keys, now);
+    upkeep(now);
 }
 
 void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba) {
@@ -324,7 +316,9 @@ void SdlHost::next_frame(const Screen& screen, KeyBuffer& keys) {
         if (const auto key = p.gamepads.repeat(now)) keys.push(*key);
         p.upkeep(now);
     }
-    if (p.policy.paused()) p.hold(keys);
+    p.held_keys = &keys;
+    p.input.hold();
+    p.held_keys = nullptr;
     p.screen = nullptr;
 }
 

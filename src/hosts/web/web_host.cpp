@@ -38,22 +38,21 @@ namespace {
 
 WebHost* the_host = nullptr;
 
-// The touch buttons, in the page's order: what each stands for.
+// The touch buttons, in the page's order: what each stands for, the game's key or the host's.
 struct TouchButton {
     KeyCode key;
-    TableKey table_key;
-    Modifiers mods;
+    HostAction action;
     bool repeats;
 };
 constexpr std::array<TouchButton, 8> touch_buttons = {{
-    {key_left, TableKey::other, {}, true},
-    {key_right, TableKey::other, {}, true},
-    {key_up, TableKey::other, {}, true},
-    {key_down, TableKey::other, {}, true},
-    {key_enter, TableKey::other, {}, false},
-    {key_esc, TableKey::other, {}, false},
-    {{}, TableKey::pause, {}, false},
-    {{}, TableKey::m, {.alt = true}, false},
+    {key_left, HostAction::none, true},
+    {key_right, HostAction::none, true},
+    {key_up, HostAction::none, true},
+    {key_down, HostAction::none, true},
+    {key_enter, HostAction::none, false},
+    {key_esc, HostAction::none, false},
+    {{}, HostAction::pause, false},
+    {{}, HostAction::mute, false},
 }};
 // Touch buttons and gamepads pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
@@ -90,14 +89,14 @@ EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void* user) {
 
 EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
     static_cast<WebHost*>(user)->page_event(type == EMSCRIPTEN_EVENT_BLUR
-                                                ? PauseEvent::Kind::focus_lost
-                                                : PauseEvent::Kind::focus_gained);
+                                                ? InputEvent::Kind::focus_lost
+                                                : InputEvent::Kind::focus_gained);
     return false;
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
-    static_cast<WebHost*>(user)->page_event(event->hidden ? PauseEvent::Kind::hidden
-                                                          : PauseEvent::Kind::shown);
+    static_cast<WebHost*>(user)->page_event(event->hidden ? InputEvent::Kind::hidden
+                                                          : InputEvent::Kind::shown);
     return false;
 }
 
@@ -127,14 +126,14 @@ WebHost::~WebHost() {
     the_host = nullptr;
 }
 
-void WebHost::decide(const PauseEvent& event, std::optional<KeyCode> key) {
+Routing WebHost::take(const InputEvent& event, std::optional<KeyCode> key) {
     rr_page_wake(); // a key, a tap or a change of focus: the game's next pass comes at its tick
-    const PauseDecision decision = policy_.decide(event);
-    if (decision.use == PauseDecision::Use::pass && key) typed_.push(*key);
-    if (decision.use == PauseDecision::Use::act) act(decision.action);
+    const Routing routing = input_.take(event);
+    if (routing.use == Routing::Use::pass && key) typed_.push(*key);
+    return routing;
 }
 
-void WebHost::release_all() {
+void WebHost::release_held() {
     repeat_.release_all();
     held_since_.fill(0);
 }
@@ -147,31 +146,26 @@ void WebHost::act(HostAction action) {
     case HostAction::mute:
         rr_page_toggle_mute();
         break;
-    default: // the policy itself pauses and goes on
+    default: // the page takes no screenshot; the pause is the router's own
         break;
     }
 }
 
 bool WebHost::key_down(const WebKeyEvent& event) {
-    const PauseEvent pause_event = web_pause_event(event, web_key_code(event.code, event.key));
     const WebKeyAction action = translate_web_key(event);
-    const HostAction host = pause_event.kind == PauseEvent::Kind::key_down
-                                ? host_action(pause_event.key, pause_event.mods, false)
-                                : HostAction::none;
-    decide(pause_event, action.is_key ? std::optional(action.key) : std::nullopt);
-    return host != HostAction::none || action.prevent_default;
+    const Routing routing = take(web_input_event(event, web_key_code(event.code, event.key)),
+                                 action.is_key ? std::optional(action.key) : std::nullopt);
+    return routing.key != HostAction::none || action.prevent_default;
 }
 
 void WebHost::key_up(int code) {
-    policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+    input_.take({InputEvent::Kind::key_up, TableKey::other, {}, false, code});
 }
 
-void WebHost::page_event(PauseEvent::Kind kind) {
-    // Without the focus no release arrives: a held touch button stops repeating now.
-    if (kind == PauseEvent::Kind::focus_lost || kind == PauseEvent::Kind::hidden) release_all();
+void WebHost::page_event(InputEvent::Kind kind) {
     // A hidden page's canvas may be dropped by the browser: the whole picture goes again.
-    if (kind == PauseEvent::Kind::shown) shown_ = false;
-    decide({kind}, std::nullopt);
+    if (kind == InputEvent::Kind::shown) shown_ = false;
+    take({kind}, std::nullopt);
 }
 
 void WebHost::touch_button(int button, bool down) {
@@ -180,7 +174,7 @@ void WebHost::touch_button(int button, bool down) {
     const TouchButton& b = touch_buttons[index];
     const int code = touch_code - button;
     if (!down) {
-        policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+        input_.take({InputEvent::Kind::key_up, TableKey::other, {}, false, code});
         const auto latest = [&] {
             return std::max_element(held_since_.begin(), held_since_.end());
         };
@@ -194,10 +188,13 @@ void WebHost::touch_button(int button, bool down) {
                 page_now());
         return;
     }
-    const bool was_paused = policy_.paused();
-    decide({PauseEvent::Kind::key_down, b.table_key, b.mods, false, code},
-           b.key.empty() ? std::nullopt : std::optional(b.key));
-    if (b.repeats && !was_paused) {
+    if (b.action != HostAction::none) {
+        if (const auto press = host_key_press(b.action, code)) take(*press, std::nullopt);
+        return;
+    }
+    const Routing routing =
+        take({InputEvent::Kind::key_down, TableKey::other, {}, false, code}, b.key);
+    if (b.repeats && routing.use == Routing::Use::pass) {
         held_since_[index] = ++presses_;
         repeat_.press(b.key, page_now());
     }
@@ -212,23 +209,20 @@ void WebHost::read_pads() {
     web_pad_changes(pads_, now, [&](const WebPadChange& c) {
         const int code = pad_code - c.button->index;
         if (!c.down) {
-            policy_.decide({PauseEvent::Kind::key_up, TableKey::other, {}, false, code});
+            input_.take({InputEvent::Kind::key_up, TableKey::other, {}, false, code});
             repeat_.release(c.button->key);
             return;
         }
-        const bool was_paused = policy_.paused();
-        decide({PauseEvent::Kind::key_down, TableKey::other, {}, false, code}, c.button->key);
-        if (c.button->repeats && !was_paused) repeat_.press(c.button->key, page_now());
+        const Routing routing =
+            take({InputEvent::Kind::key_down, TableKey::other, {}, false, code}, c.button->key);
+        if (c.button->repeats && routing.use == Routing::Use::pass)
+            repeat_.press(c.button->key, page_now());
     });
     pads_ = now;
 }
 
 void WebHost::page_button(HostAction action) {
-    const HostKey* key = nullptr;
-    for (const HostKey& k : host_keys())
-        if (k.action == action && !key) key = &k;
-    if (!key) return;
-    decide({PauseEvent::Kind::key_down, key->key, {.alt = key->alt}, false, 0}, std::nullopt);
+    if (const auto press = host_key_press(action, 0)) take(*press, std::nullopt);
 }
 
 PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
@@ -245,7 +239,7 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
         strip_rows_ = std::clamp(strip_bytes / (4 * scaler_->out_w()), 1, max_strip_rows);
         strip_.assign(static_cast<std::size_t>(strip_rows_ * scaler_->out_w()), 0xFF000000u);
     }
-    if (policy_.paused())
+    if (input_.paused())
         show_paused();
     else if (!direct_)
         draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
@@ -269,35 +263,46 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
             const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
                                         [&](const TouchButton& t) { return t.key == *key; });
             const int code = touch_code - static_cast<int>(b - touch_buttons.begin());
-            decide({PauseEvent::Kind::key_down, TableKey::other, {}, true, code}, *key);
+            take({InputEvent::Kind::key_down, TableKey::other, {}, true, code}, *key);
         }
     }
-    if (policy_.paused())
-        hold();
+    if (input_.paused())
+        input_.hold();
     else if (wait.kind == PassPacer::Wait::Kind::slept_through)
         return; // the keys come at the first pass whose tick is after them
     for (KeyCode key = typed_.pop(); !key.empty(); key = typed_.pop()) keys.push(key);
 }
 
 // Paused: the game's time and sound stand still and the page shows the picture dimmed with
-// PAUSED over it, until the policy says go on. Whatever the page tells the host wakes it.
-void WebHost::hold() {
-    clock_.pause();
-    rr_page_pause_sound(1);
-    release_all();
-    rr_page_keep_awake(0);
-    rr_page_paused(1);
-    show_paused();
-    while (policy_.paused()) {
-        rr_page_sleep(pad_connected_ ? 1000.0 / FrameClock::rate : 1000);
-        read_pads();
+// PAUSED over it. Whatever the page tells the host wakes it.
+void WebHost::freeze(bool frozen) {
+    if (frozen) {
+        clock_.pause();
+        rr_page_pause_sound(1);
+        return;
     }
     pacer_.restart();
-    rr_page_paused(0);
-    if (!direct_) draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
     rr_page_pause_sound(0);
     clock_.resume();
 }
+
+void WebHost::dim(bool paused) {
+    rr_page_paused(paused ? 1 : 0);
+    if (!paused) {
+        if (!direct_) draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
+        return;
+    }
+    rr_page_keep_awake(0);
+    show_paused();
+}
+
+void WebHost::wait_for_input() {
+    rr_page_sleep(pad_connected_ ? 1000.0 / FrameClock::rate : 1000);
+    read_pads();
+}
+
+// A page is never stopped as a process is.
+void WebHost::stop_process() {}
 
 void WebHost::show_paused() {
     draw_picture(rgba_bytes_palette(dimmed(palette_)), 0, screen_height - 1);
@@ -412,7 +417,7 @@ EMSCRIPTEN_KEEPALIVE void rr_web_page_button(int button) {
 }
 
 EMSCRIPTEN_KEEPALIVE void rr_web_click() {
-    if (rr::the_host) rr::the_host->page_event(rr::PauseEvent::Kind::click);
+    if (rr::the_host) rr::the_host->page_event(rr::InputEvent::Kind::click);
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t rr_web_passes() {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/input/host_input.hpp"
 #include "hosts/input/pad_repeat.hpp"
-#include "hosts/input/pause_policy.hpp"
 #include "hosts/pacing/game_clock.hpp"
 #include "hosts/pacing/pass_pacer.hpp"
 #include "hosts/picture/changed_rows.hpp"
@@ -21,11 +21,11 @@ namespace rr {
 // the browser's clocks. The game's own loops run as they are: every frame yields to the
 // browser, but once the game's passes show nothing the page sleeps through them and runs
 // them in a burst four times a second, or as soon as input comes (PassPacer). The shared
-// pause policy decides what each key, tap, gamepad button and change of focus does; paused,
+// input router decides what each key, tap, gamepad button and change of focus does; paused,
 // the game's time stands still and the page shows the picture dimmed with PAUSED over it.
 // Gamepads are read once a pass, and only once the browser has told of one: reading them keeps
 // the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
-class WebHost : public Host {
+class WebHost final : public Host, private InputSide {
   public:
     WebHost();
     ~WebHost() override;
@@ -45,7 +45,7 @@ class WebHost : public Host {
     // A key pressed; true when the browser's own use of it is to be cancelled.
     bool key_down(const WebKeyEvent& event);
     void key_up(int code);
-    void page_event(PauseEvent::Kind kind);
+    void page_event(InputEvent::Kind kind);
     // A touch button pressed or let go: the key it stands for, or the host's key.
     void touch_button(int button, bool down);
     // One of the page's own buttons for a host key.
@@ -57,19 +57,23 @@ class WebHost : public Host {
     PictureFit shown(int w, int h, bool whole_pixels);
 
   private:
-    void decide(const PauseEvent& event, std::optional<KeyCode> key);
-    void act(HostAction action);
-    void hold();
+    // Routes the event; the key it gives the game, if it passes, goes to the game's buffer.
+    Routing take(const InputEvent& event, std::optional<KeyCode> key);
+    void act(HostAction action) override;
+    void release_held() override;
+    void freeze(bool frozen) override;
+    void dim(bool paused) override;
+    void wait_for_input() override;
+    void stop_process() override;
     bool present(const Screen& screen);
     bool still();
-    void release_all();
-    void read_pads();
     void show_paused();
     void draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last);
+    void read_pads();
 
     PassPacer pacer_;
     GameClock clock_;
-    PausePolicy policy_{{.autopause = true, .desktop = false}};
+    HostInput input_{{.autopause = true, .desktop = false}, *this};
     PadRepeat repeat_;
     // For each touch button that repeats, the count of presses when it went down; 0 when up.
     std::array<std::uint64_t, 8> held_since_{};

@@ -47,19 +47,20 @@ char letter(const WebKeyEvent& e) {
     return 0;
 }
 
+constexpr std::array<WebTableKey, 6> table_keys = {{
+    {"Enter", TableKey::enter},
+    {"F11", TableKey::f11},
+    {"F12", TableKey::f12},
+    {"Pause", TableKey::pause},
+    {"p", TableKey::p},
+    {"m", TableKey::m},
+}};
+
 TableKey table_key(const WebKeyEvent& e) {
-    if (e.key == "Enter") return TableKey::enter;
-    if (e.key == "F11") return TableKey::f11;
-    if (e.key == "F12") return TableKey::f12;
-    if (e.key == "Pause") return TableKey::pause;
-    switch (letter(e)) {
-    case 'p':
-        return TableKey::p;
-    case 'm':
-        return TableKey::m;
-    default:
-        return TableKey::other;
-    }
+    const char labelled = letter(e);
+    for (const WebTableKey& k : table_keys)
+        if (k.name.size() == 1 ? labelled == k.name[0] : e.key == k.name) return k.key;
+    return TableKey::other;
 }
 
 } // namespace
@@ -80,11 +81,15 @@ WebKeyAction translate_web_key(const WebKeyEvent& e) {
     return {};
 }
 
-PauseEvent web_pause_event(const WebKeyEvent& e, int code) {
+std::span<const WebTableKey> web_table_keys() {
+    return table_keys;
+}
+
+InputEvent web_input_event(const WebKeyEvent& e, int code) {
     for (std::string_view m : modifier_keys)
-        if (e.key == m) return {PauseEvent::Kind::modifier_down};
+        if (e.key == m) return {InputEvent::Kind::modifier_down};
     return {
-        PauseEvent::Kind::key_down, table_key(e), {e.shift, e.ctrl, e.alt, e.meta}, e.repeat, code};
+        InputEvent::Kind::key_down, table_key(e), {e.shift, e.ctrl, e.alt, e.meta}, e.repeat, code};
 }
 
 int web_key_code(std::string_view code, std::string_view key) {

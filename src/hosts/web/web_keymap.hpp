@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "hosts/input/pause_policy.hpp"
+#include <span>
+
+#include "hosts/input/input_router.hpp"
 #include "machine/keys.hpp"
 
 namespace rr {
@@ -34,9 +36,17 @@ struct WebKeyEvent {
 // key is the browser's alone (Alt+Left goes back), except AltGr's characters.
 WebKeyAction translate_web_key(const WebKeyEvent& event);
 
-// The keydown event as the pause policy reads it: a lone modifier, or a key with the
-// host's name for it. `code` pairs a press with its release.
-PauseEvent web_pause_event(const WebKeyEvent& event, int code);
+// The page's names for the keys of the host's table: the DOM's key, or a letter, which names
+// the key labelled with it.
+struct WebTableKey {
+    std::string_view name;
+    TableKey key;
+};
+std::span<const WebTableKey> web_table_keys();
+
+// The keydown event as the router reads it: a lone modifier, or a key with the host's name
+// for it. `code` pairs a press with its release.
+InputEvent web_input_event(const WebKeyEvent& event, int code);
 
 // A number for the DOM's physical key name, the same for its press and its release.
 int web_key_code(std::string_view code, std::string_view key);
