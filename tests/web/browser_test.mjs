@@ -708,20 +708,20 @@ async function touchAsQuickAsKeys() {
     await press(60, 'Enter');
     await waitFor(async () => (await screenPixel(page, 5, 5)) === '170,170,170', 2000);
     await sleep(300);
-    await page.evaluate(() => { __lanes.moves = []; __lanes.frames = []; });
+    await page.evaluate(() => { window.__lanes.moves = []; window.__lanes.frames = []; });
     let gaps = [];
     for (const [ms, name] of presses) {
-      const first = await page.evaluate(() => __lanes.frames.length);
+      const first = await page.evaluate(() => window.__lanes.frames.length);
       await press(ms, name);
-      const frames = await page.evaluate((first) => __lanes.frames.slice(first), first);
+      const frames = await page.evaluate((first) => window.__lanes.frames.slice(first), first);
       gaps = gaps.concat(frames.slice(1).map((t, i) => t - frames[i]));
       await sleep(250);
     }
-    const first = await page.evaluate(() => __lanes.frames.length);
+    const first = await page.evaluate(() => window.__lanes.frames.length);
     await press(1000, 'Up');
-    const frames = await page.evaluate((first) => __lanes.frames.slice(first), first);
+    const frames = await page.evaluate((first) => window.__lanes.frames.slice(first), first);
     gaps = gaps.concat(frames.slice(1).map((t, i) => t - frames[i]));
-    const moves = await page.evaluate(() => __lanes.moves);
+    const moves = await page.evaluate(() => window.__lanes.moves);
     await press(60, 'Esc');
     await sleep(500);
     return { moves, longest: Math.max(...gaps) };
@@ -761,15 +761,15 @@ async function playByGamepad() {
   const { page, log, close } = await openGame({ search: '' });
   await page.evaluate(stubPad);
   await sleep(1500);
-  const unread = await page.evaluate(() => __pad.reads === 0);
+  const unread = await page.evaluate(() => window.__pad.reads === 0);
   await page.evaluate(() => {
-    __pad.connected = true;
+    window.__pad.connected = true;
     dispatchEvent(new Event('gamepadconnected'));
   });
   const push = async (button, ms = 80) => {
-    await page.evaluate((b) => { __pad.pad.buttons[b].pressed = true; }, button);
+    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = true; }, button);
     await sleep(ms);
-    await page.evaluate((b) => { __pad.pad.buttons[b].pressed = false; }, button);
+    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = false; }, button);
     await sleep(150);
   };
   await push(0); // A

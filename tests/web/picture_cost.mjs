@@ -4,7 +4,18 @@
 // reference page and a page that uploads only those rectangles at 60 Hz (no game, no sound),
 // both showing their canvas where the game shows its picture, and the game racing at speed 10,
 // driven clear of the bricks by the tests' pilot; with `against`, a fourth races another build.
-import { cpuOver, fresh, launch, paced, pictureQuery, pictureSizes, referencePages, serve, sleep, startPilot } from './support.mjs';
+import {
+  cpuOver,
+  fresh,
+  launch,
+  paced,
+  pictureQuery,
+  pictureSizes,
+  referencePages,
+  serve,
+  sleep,
+  startPilot,
+} from './support.mjs';
 
 // In the game's page: the tones begun, and the rectangles of each upload to canvas#screen
 // while __recording.
@@ -19,9 +30,18 @@ function watch() {
   };
   window.__uploads = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
+  CanvasRenderingContext2D.prototype.putImageData = function (
+    image,
+    dx,
+    dy,
+    x = 0,
+    y = 0,
+    w = image.width,
+    h = image.height
+  ) {
     put.apply(this, arguments);
-    if (this.canvas.id === 'screen' && window.__recording) window.__uploads.push([performance.now(), dy + y, h, dx + x, w]);
+    if (this.canvas.id === 'screen' && window.__recording)
+      window.__uploads.push([performance.now(), dy + y, h, dx + x, w]);
   };
 }
 
@@ -48,7 +68,8 @@ function frames(uploads) {
   return list;
 }
 
-const uploadsPage = (recorded) => paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+const uploadsPage = (recorded) =>
+  paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script>
   var recorded = ${JSON.stringify(recorded)}, upTo = 0, k = 0;
   var context = document.getElementById('c').getContext('2d', { alpha: false, desynchronized: true });
@@ -67,11 +88,15 @@ export async function recordUploads(url) {
   const recorder = await launch();
   try {
     const { page } = await drivenRace(url, recorder);
-    await page.evaluate(() => { window.__recording = true; });
+    await page.evaluate(() => {
+      window.__recording = true;
+    });
     await sleep(6000);
     const [uploads, tones] = await page.evaluate(() => [window.__uploads, window.__tones]);
     const recorded = frames(uploads);
-    const rows = recorded.map((f) => Math.max(...f.map(([y, h]) => y + h)) - Math.min(...f.map(([y]) => y)));
+    const rows = recorded.map(
+      (f) => Math.max(...f.map(([y, h]) => y + h)) - Math.min(...f.map(([y]) => y))
+    );
     return { frames: recorded, tones, rows: rows.reduce((a, b) => a + b, 0) / rows.length };
   } finally {
     await recorder.close();
@@ -83,20 +108,35 @@ export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(v
 // For each size, `rounds` rounds; each round's figures go to log(). Gives each size's medians:
 // the race as a fraction of the repainting page (race) and of the uploads (floor), the
 // uploads' own (uploads), and this build over the other (against).
-export async function raceCostAtSizes(root, url, recorded, { rounds = 3, against = null, sizes = pictureSizes, log = () => {} } = {}) {
+export async function raceCostAtSizes(
+  root,
+  url,
+  recorded,
+  { rounds = 3, against = null, sizes = pictureSizes, log = () => {} } = {}
+) {
   const pages = await serve(root, { ...referencePages, 'uploads.html': uploadsPage(recorded) });
   const results = [];
   try {
     for (const size of sizes) {
       const ratios = { uploads: [], race: [], floor: [], against: [], repaint: [] };
       for (let round = 0; round < rounds; ++round) {
-        const browsers = await Promise.all([launch(), launch(), launch(), ...(against ? [launch()] : [])]);
+        const browsers = await Promise.all([
+          launch(),
+          launch(),
+          launch(),
+          ...(against ? [launch()] : []),
+        ]);
         try {
           const race = await drivenRace(url, browsers[2], size.viewport);
           if (against) await drivenRace(against, browsers[3], size.viewport);
           const query = await pictureQuery(race.page);
-          const [repaint, uploads] = await Promise.all(browsers.slice(0, 2).map((b) => fresh(b, { viewport: size.viewport })));
-          await Promise.all([repaint.page.goto(`${pages.url}repaint.html${query}`), uploads.page.goto(`${pages.url}uploads.html${query}`)]);
+          const [repaint, uploads] = await Promise.all(
+            browsers.slice(0, 2).map((b) => fresh(b, { viewport: size.viewport }))
+          );
+          await Promise.all([
+            repaint.page.goto(`${pages.url}repaint.html${query}`),
+            uploads.page.goto(`${pages.url}uploads.html${query}`),
+          ]);
           await sleep(2000);
           const before = await race.page.evaluate(() => window.__tones);
           const [r, u, g, o] = await cpuOver(browsers, 4000);
@@ -106,16 +146,23 @@ export async function raceCostAtSizes(root, url, recorded, { rounds = 3, against
           ratios.race.push(g / r);
           ratios.floor.push(g / u);
           if (against) ratios.against.push(g / o);
-          log(`${size.name} round ${round + 1}: repainting page ${(100 * r).toFixed(1)} % of a core; the uploads alone ` +
-            `${(u / r).toFixed(2)}, the race ${(g / r).toFixed(2)} (${(g / u).toFixed(2)} x the uploads, ${hits} tones ` +
-            `meanwhile)${against ? `; the other build's race ${(o / r).toFixed(2)}` : ''}`);
+          log(
+            `${size.name} round ${round + 1}: repainting page ${(100 * r).toFixed(1)} % of a core; the uploads alone ` +
+              `${(u / r).toFixed(2)}, the race ${(g / r).toFixed(2)} (${(g / u).toFixed(2)} x the uploads, ${hits} tones ` +
+              `meanwhile)${against ? `; the other build's race ${(o / r).toFixed(2)}` : ''}`
+          );
         } finally {
           await Promise.all(browsers.map((b) => b.close()));
         }
       }
       results.push({
-        name: size.name, rounds, repaint: median(ratios.repaint), uploads: median(ratios.uploads), race: median(ratios.race),
-        floor: median(ratios.floor), against: against ? median(ratios.against) : null,
+        name: size.name,
+        rounds,
+        repaint: median(ratios.repaint),
+        uploads: median(ratios.uploads),
+        race: median(ratios.race),
+        floor: median(ratios.floor),
+        against: against ? median(ratios.against) : null,
       });
     }
   } finally {
