@@ -746,7 +746,8 @@ async function touchAsQuickAsKeys() {
 }
 
 // A gamepad, as the browser gives one (navigator.getGamepads, stubbed): not read at all until
-// the browser tells of one; then A starts a race, the D-pad steers, B leaves it.
+// the browser tells of one, which the page listens for once it has had a click; then A starts
+// a race, the D-pad steers, B leaves it.
 function stubPad() {
   const pad = { id: 'stub', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
@@ -762,6 +763,7 @@ async function playByGamepad() {
   await page.evaluate(stubPad);
   await sleep(1500);
   const unread = await page.evaluate(() => window.__pad.reads === 0);
+  await page.mouse.click(700, 500);
   await page.evaluate(() => {
     window.__pad.connected = true;
     dispatchEvent(new Event('gamepadconnected'));

@@ -108,13 +108,23 @@ mergeInto(LibraryManager.library, {
           _rr_web_click();
       });
       RRPage.initPad();
-      // Gamepads are read only once the browser tells of one, at its first button pressed.
-      addEventListener('gamepadconnected', function () {
-        RRPage.pads = true;
-        if (RRPage.sleeper) RRPage.sleeper();
-      });
-      addEventListener('gamepaddisconnected', function () {
-        RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
+      // Gamepads are read only once the browser tells of one, at its first button pressed, and
+      // listened for only once the page has had a key, a click or a tap: listening alone keeps
+      // the browser polling devices, half a per cent of a core on the idle title.
+      var listenForPads = function () {
+        ['keydown', 'pointerdown'].forEach(function (type) {
+          removeEventListener(type, listenForPads, true);
+        });
+        addEventListener('gamepadconnected', function () {
+          RRPage.pads = true;
+          if (RRPage.sleeper) RRPage.sleeper();
+        });
+        addEventListener('gamepaddisconnected', function () {
+          RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
+        });
+      };
+      ['keydown', 'pointerdown'].forEach(function (type) {
+        addEventListener(type, listenForPads, true);
       });
       // Enter and the space bar press a focused control, as on any page; the game never sees
       // them. Before the host's own listeners, which come later. A control clicked or tapped
