@@ -37,6 +37,7 @@ declare -A allowed=(
                hosts/sound hosts/pacing hosts/sdl desktop"
     [web]="machine game race screens records replays settings hosts/input hosts/picture
            hosts/sound hosts/pacing hosts/web web"
+    [board]="machine game race screens replays records hosts/headless board"
 )
 # Where the system's headers and libraries of SDL and emscripten may be used.
 sdl_layers="hosts/sdl"

@@ -2,16 +2,16 @@
 # Installs the Debian packages that are missing for building the game, and with a purpose
 # those for it too: "deb" the Debian package, "test" testing everything (tools/run-tests.sh),
 # "bench" the benchmarks, "web" the browser edition, "windows" the Windows build, "arm64"
-# the 64-bit ARM package. Installs with sudo when not run as root, if sudo may be used
-# without a password prompt; otherwise names the packages and the command that installs
-# them, or says to run it with sudo. Waits for another apt that holds dpkg's lock, and says
+# the 64-bit ARM package, "board" the records board (tools/board.sh). Installs with sudo
+# when not run as root, if sudo may be used without a password prompt; otherwise names the
+# packages and the command that installs them, or says to run it with sudo. Waits for another apt that holds dpkg's lock, and says
 # so. apt's own output goes to a log, whose last lines are shown when it fails.
 set -euo pipefail
 purpose=${1:-}
 case $purpose in
-"" | deb | test | bench | web | windows | arm64) ;;
+"" | deb | test | bench | web | windows | arm64 | board) ;;
 *)
-    echo "usage: tools/deps.sh [deb|test|bench|web|windows|arm64]" >&2
+    echo "usage: tools/deps.sh [deb|test|bench|web|windows|arm64|board]" >&2
     exit 2
     ;;
 esac
@@ -56,6 +56,10 @@ if want arm64 test; then
 fi
 if want bench; then
     packages+=(libbenchmark-dev)
+fi
+if want board test; then
+    # The records board: HTTP, PostgreSQL and its server, JSON, SHA-256; python3 drives its tests.
+    packages+=(libcpp-httplib-dev libpqxx-dev nlohmann-json3-dev libssl-dev postgresql-15 python3)
 fi
 # The arm64 libraries the package is built against: Debian's own, through multiarch.
 arm64_packages=(libsdl2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64)

@@ -20,8 +20,11 @@ void PlaybackHost::next_frame(const Screen& screen, KeyBuffer& keys) {
 }
 
 double PlaybackHost::steady_seconds() {
-    if (next_steady_ < stream_.steady.size())
-        return steady_from_units(stream_.steady[next_steady_++]);
+    if (next_steady_ < stream_.steady.size()) {
+        pace_.steady_frame = frame_;
+        pace_.steady_units = stream_.steady[next_steady_++];
+        return steady_from_units(pace_.steady_units);
+    }
     overrun();
     return steady_from_units(stream_.steady.empty() ? start_.steady_base : stream_.steady.back());
 }
@@ -31,10 +34,23 @@ double PlaybackHost::time_of_day() {
         overrun();
         return time_of_day_of_tick(tick_);
     }
-    if (clock_reads_ == 0) tick_ = stream_.first_tick;
+    if (clock_reads_ == 0) {
+        tick_ = stream_.first_tick;
+        pace_.first_tick_frame = frame_;
+    }
     if (next_change_ < stream_.tick_changes.size() &&
-        stream_.tick_changes[next_change_].read == clock_reads_)
-        tick_ = stream_.tick_changes[next_change_++].tick;
+        stream_.tick_changes[next_change_].read == clock_reads_) {
+        const std::int64_t tick = stream_.tick_changes[next_change_++].tick;
+        pace_.ticks += tick >= tick_ ? tick - tick_ : tick + last_clock_tick + 1 - tick_;
+        tick_ = tick;
+    }
+    pace_.last_tick_frame = frame_;
+    if (pace_.steady_frame >= 0) {
+        pace_.paired_frame = frame_;
+        pace_.paired_ticks = pace_.ticks;
+        pace_.paired_steady_frame = pace_.steady_frame;
+        pace_.paired_units = pace_.steady_units;
+    }
     ++clock_reads_;
     return time_of_day_of_tick(tick_);
 }

@@ -16,6 +16,26 @@ struct ReplayDiverged {
     std::int64_t frame;
 };
 
+// How the race's clocks went against its frames as it was played back: what a board needs
+// to tell a slowed game or a stopped time of day from an honest one.
+struct ReplayPace {
+    // The frame of the last steady reading, and that reading in units; -1 when none.
+    std::int64_t steady_frame = -1;
+    std::int64_t steady_units = 0;
+    // The frames of the first and the last time-of-day readings; -1 when none.
+    std::int64_t first_tick_frame = -1;
+    std::int64_t last_tick_frame = -1;
+    // Ticks the time of day advanced from its first reading to its last, across midnight.
+    std::int64_t ticks = 0;
+    // Where both clocks were read: the last time-of-day reading that followed a steady one
+    // (its frame, -1 when none, and the ticks advanced by then), and that steady reading
+    // (its frame and units).
+    std::int64_t paired_frame = -1;
+    std::int64_t paired_ticks = 0;
+    std::int64_t paired_steady_frame = -1;
+    std::int64_t paired_units = 0;
+};
+
 // Hands the game a recorded race back: each frame's keys and every clock reading, in the
 // order they were recorded, with no real clock behind them. With a host to show it on,
 // each frame waits for that host's frame, and is shown and heard there; that host's keys
@@ -39,6 +59,7 @@ class PlaybackHost : public Host {
     std::int64_t overrun_frame() const { return overrun_frame_; }
     // Every frame and every reading recorded has been handed to the game, no more.
     bool used_up() const;
+    const ReplayPace& pace() const { return pace_; }
 
   private:
     void overrun();
@@ -54,6 +75,7 @@ class PlaybackHost : public Host {
     std::size_t next_change_ = 0;
     std::int64_t tick_ = 0;
     std::int64_t overrun_frame_ = -1;
+    ReplayPace pace_;
 };
 
 } // namespace rr

@@ -104,6 +104,7 @@ ReplayCheck check_replay(const Replay& replay) {
     check.speed = static_cast<int>(game.race.speed);
     check.hits = static_cast<int>(game.race.damage);
     check.final_hash = race_state_hash(m.screen(), game.race);
+    check.pace = host.pace();
     if (check.differs_at < 0 && !host.used_up())
         check.differs_at = host.overrun_frame() >= 0 ? host.overrun_frame() : host.frame();
     if (check.differs_at < 0 && (!after || check.final_hash != replay.stream.final_hash))

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "machine/host.hpp"
+#include "replays/playback_host.hpp"
 #include "replays/replay.hpp"
 
 namespace rr {
@@ -24,6 +25,7 @@ struct ReplayCheck {
     int speed = 0;
     int hits = 0;
     std::uint64_t final_hash = 0;
+    ReplayPace pace; // how its clocks went against its frames
 };
 
 // The versions of the game whose races run by this build's rules, this build's own first.
