@@ -23,6 +23,7 @@ const Budget budgets[] = {
     {"win screen, drawn whole", "BM_WinScreen", nullptr, 3e-3},
     {"hill flood fill / memset", "BM_HillFloodFill", "BM_HillMemset", 5},
     {"frame conversion / memcpy", "BM_ConvertFrame", "BM_ConvertedFrameMemcpy", 2},
+    {"changed rows / every row", "BM_ChangedRowsFinder", "BM_ChangedRowsEveryRow", 1},
 };
 
 // The console's report, and each benchmark's median kept for the budgets: the median of

@@ -139,6 +139,28 @@ TEST(PictureScaler, RedrawsOnlyTheRowsAChangeReaches) {
     }
 }
 
+// The page draws its picture a strip of rows at a time, each strip into a buffer of its own.
+TEST(PictureScaler, StripsOfRowsDrawnApartMakeTheWholePicture) {
+    const Picture p;
+    for (const auto& [w, h, strip] : {std::tuple{981, 736, 64}, {1397, 1048, 7}, {389, 292, 1}}) {
+        PictureScaler scaler(w, h, false);
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(w) * h);
+        const auto all =
+            scaler.draw(p.pixels.data(), p.argb, whole.data(), w, 0, screen_height - 1);
+        EXPECT_EQ(scaler.reach(0, screen_height - 1).first, all.first);
+        EXPECT_EQ(scaler.reach(0, screen_height - 1).end, all.end);
+        std::vector<std::uint32_t> rows(static_cast<std::size_t>(w) * strip);
+        for (int y = all.first; y < all.end; y += strip) {
+            const int end = std::min(all.end, y + strip);
+            scaler.draw_rows(p.pixels.data(), p.argb, rows.data(), w, {y, end});
+            const auto n = static_cast<std::ptrdiff_t>(w) * (end - y);
+            ASSERT_TRUE(std::equal(rows.begin(), rows.begin() + n,
+                                   whole.begin() + static_cast<std::ptrdiff_t>(w) * y))
+                << w << "x" << h << " rows " << y << ".." << end;
+        }
+    }
+}
+
 TEST(PausedLook, DimmedPaletteAndAWordInsideThePicture) {
     Palette palette{};
     palette[15] = {63, 63, 63};

@@ -25,12 +25,7 @@ mergeInto(LibraryManager.library, {
             var line = document.getElementById('replay-line');
             if (!line) {
                 line = document.createElement('p');
-                line.id = 'replay-line';
-                // Over the top of the picture, where the page's notes are not.
-                line.style.cssText =
-                    'position: fixed; top: 8px; left: 50%; transform: translateX(-50%);' +
-                    'z-index: 2; margin: 0; padding: 2px 10px; max-width: 80vw; text-align: center;' +
-                    'background: rgba(0, 0, 0, 0.8); font: 14px/20px sans-serif;';
+                line.id = 'replay-line'; // placed by the page's style, below the dashboard
                 document.body.appendChild(line);
             }
             line.textContent = text;

@@ -6,9 +6,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { raceCostAtSizes, recordUploads } from './picture_cost.mjs';
 import {
-  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, serve, shot, sleep, startPilot, stopPilot,
-  storeRecords, waitFor,
+  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, screenPixel, serve, shot, sleep, startPilot,
+  stopPilot, storeRecords, titleMenu, waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -516,6 +517,7 @@ async function playOnTheDesktop(title, instructions, glyphs) {
 async function pictureSizes() {
   const sizes = [
     { name: 'phone-portrait', width: 390, height: 844, ratio: 3, touch: true, least: { w: 389 } },
+    { name: 'phone-narrow', width: 320, height: 568, ratio: 2, touch: true, least: { w: 319 } },
     { name: 'phone-landscape', width: 844, height: 390, ratio: 3, touch: true, least: { h: 340 } },
     { name: 'smallest', width: 320, height: 240, ratio: 1, touch: false, least: { h: 200 } },
     { name: 'laptop', width: 1366, height: 768, ratio: 1, touch: false, least: { h: 728 } },
@@ -561,10 +563,32 @@ async function pictureSizes() {
         `${padOk && padPlace ? '' : ', the touch buttons wrong'}${log.errors.length ? ` ${log.errors}` : ''}`);
       seen.push(JSON.stringify(p));
       await shot(page, `size-${size.name}${records ? '-records' : ''}`);
+      if (records && size.touch) await phoneControls(page, size);
       await close();
     }
     check(seen[0] === seen[1], `${size.width}x${size.height}: the records leave the picture where it was`);
   }
+}
+
+// On a phone every control takes a finger (44 CSS pixels each way), and the records open
+// inside the screen, every one of their buttons in reach.
+async function phoneControls(page, size) {
+  const small = (await shown(page)).buttons.filter((b) => b.w < 44 || b.h < 44).map((b) => `${b.name} ${b.w}x${b.h}`);
+  await (await page.$('#records-box summary')).click();
+  await sleep(300);
+  const opened = await shown(page);
+  const panel = await page.evaluate(() => {
+    const r = document.getElementById('records-panel').getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  });
+  const inside = panel.x >= 0 && panel.y >= 0 && panel.x + panel.w <= opened.viewport.w + 0.5 && panel.y + panel.h <= opened.viewport.h + 0.5;
+  const out = opened.buttons.filter((b) => b.x < 0 || b.y < 0 || b.x + b.w > opened.viewport.w + 0.5 || b.y + b.h > opened.viewport.h + 0.5)
+    .map((b) => b.name);
+  const tiny = opened.buttons.filter((b) => b.w < 44 || b.h < 44).map((b) => `${b.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
+  check(small.length === 0 && inside && out.length === 0 && tiny.length === 0,
+    `${size.width}x${size.height}, touch: every control at least 44x44 ${JSON.stringify([...small, ...tiny])}, the records ` +
+    `open inside the screen (${panel.x.toFixed(0)}, ${panel.w.toFixed(0)} wide)${out.length ? `, out of sight: ${out}` : ''}`);
+  await shot(page, `size-${size.name}-records-open`);
 }
 
 // A phone: a race started and steered by taps on the touch buttons, Up held while Left is
@@ -632,6 +656,157 @@ async function playByTouch() {
   await close();
 }
 
+// In the page: the time of each frame, and how long from each touchstart or arrow's keydown
+// until the car is first drawn out of the lane it was in then, as canvas#screen takes it.
+function watchLanes() {
+  const screen = document.getElementById('screen');
+  const seen = { frames: [], moves: [], at: 0, from: -1, lane: -1 };
+  window.__lanes = seen;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...dirty) {
+    put.call(this, image, dx, dy, ...dirty);
+    if (this.canvas !== screen) return;
+    const now = performance.now();
+    if (!(now - seen.frames[seen.frames.length - 1] < 4)) seen.frames.push(now);
+    const row = 321 - dy; // the car's red body, at the middle of its lane
+    if (row < 0 || row >= image.height) return;
+    for (let lane = 0; lane < 10; ++lane) {
+      const i = (row * 640 + lane * 64 + 32) * 4;
+      if (image.data[i] !== 170 || image.data[i + 1] !== 0 || image.data[i + 2] !== 0) continue;
+      if (seen.at && lane !== seen.from) seen.moves.push(now - seen.at), (seen.at = 0);
+      seen.lane = lane;
+    }
+  };
+  const start = (event) => {
+    seen.at = event.timeStamp;
+    seen.from = seen.lane;
+  };
+  addEventListener('touchstart', start, true);
+  addEventListener('keydown', (event) => event.key.startsWith('Arrow') && start(event), true);
+}
+
+// Touch as quick as keys, on a phone: taps of 10, 40 and 150 ms on Left and Right, then Up held
+// for a second, against the same presses of the keyboard's arrows in a race of its own: from
+// the touchstart (or keydown) to the car drawn in its new lane, and every gap between frames
+// while a button is held.
+async function touchAsQuickAsKeys() {
+  const { page, close } = await openGame({ width: 390, height: 844, ratio: 3, touch: true });
+  await sleep(500);
+  const cdp = await page.createCDPSession();
+  const centre = async (name) => {
+    const r = await (await button(page, name)).boundingBox();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, id: 1 };
+  };
+  const hold = async (ms, name) => {
+    const point = await centre(name);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await sleep(ms);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [point] });
+  };
+  const presses = [[10, 'Left'], [10, 'Right'], [40, 'Left'], [40, 'Right'], [150, 'Left'], [150, 'Right']];
+  const race = async (press) => {
+    await press(60, 'Enter');
+    await waitFor(async () => (await screenPixel(page, 5, 5)) === '170,170,170', 2000);
+    await sleep(300);
+    await page.evaluate(() => { window.__lanes.moves = []; window.__lanes.frames = []; });
+    let gaps = [];
+    for (const [ms, name] of presses) {
+      const first = await page.evaluate(() => window.__lanes.frames.length);
+      await press(ms, name);
+      const frames = await page.evaluate((first) => window.__lanes.frames.slice(first), first);
+      gaps = gaps.concat(frames.slice(1).map((t, i) => t - frames[i]));
+      await sleep(250);
+    }
+    const first = await page.evaluate(() => window.__lanes.frames.length);
+    await press(1000, 'Up');
+    const frames = await page.evaluate((first) => window.__lanes.frames.slice(first), first);
+    gaps = gaps.concat(frames.slice(1).map((t, i) => t - frames[i]));
+    const moves = await page.evaluate(() => window.__lanes.moves);
+    await press(60, 'Esc');
+    await sleep(500);
+    return { moves, longest: Math.max(...gaps) };
+  };
+  await page.evaluate(watchLanes);
+  const byTouch = await race(hold);
+  const keyName = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Enter: 'Enter', Esc: 'Escape' };
+  const byKey = await race(async (ms, name) => {
+    await page.keyboard.down(keyName[name]);
+    await sleep(ms);
+    await page.keyboard.up(keyName[name]);
+  });
+  await close();
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const ms = (values) => values.map((v) => v.toFixed(0)).join(' ');
+  check(byTouch.moves.length >= 4 && byKey.moves.length >= 4,
+    `taps and keys move the car: ${byTouch.moves.length} and ${byKey.moves.length} of ${presses.length} moves seen`);
+  budget('touch: touchstart to the car moved', `${median(byTouch.moves).toFixed(0)} ms median (<= 25): ${ms(byTouch.moves)}; ` +
+    `a key's ${median(byKey.moves).toFixed(0)} ms: ${ms(byKey.moves)}`, median(byTouch.moves) <= 25);
+  budget('touch: longest gap between frames', `${byTouch.longest.toFixed(0)} ms while a button is held (<= 25); ` +
+    `${byKey.longest.toFixed(0)} ms while a key is`, byTouch.longest <= 25);
+}
+
+// A gamepad, as the browser gives one (navigator.getGamepads, stubbed): not read at all until
+// the browser tells of one, which the page listens for once it has had a click; then A starts
+// a race, the D-pad steers, B leaves it.
+function stubPad() {
+  const pad = { id: 'stub', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  window.__pad = { pad, reads: 0, connected: false };
+  navigator.getGamepads = () => {
+    ++window.__pad.reads;
+    return window.__pad.connected ? [pad, null, null, null] : [null, null, null, null];
+  };
+}
+
+async function playByGamepad() {
+  const { page, log, close } = await openGame({ search: '' });
+  await page.evaluate(stubPad);
+  await sleep(1500);
+  const unread = await page.evaluate(() => window.__pad.reads === 0);
+  await page.mouse.click(700, 500);
+  await page.evaluate(() => {
+    window.__pad.connected = true;
+    dispatchEvent(new Event('gamepadconnected'));
+  });
+  const push = async (button, ms = 80) => {
+    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = true; }, button);
+    await sleep(ms);
+    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = false; }, button);
+    await sleep(150);
+  };
+  await push(0); // A
+  const racing = await waitFor(async () => (await screenPixel(page, 5, 5)) === '170,170,170', 2000);
+  await sleep(300);
+  const lane = carLane(await canvasPixels(page));
+  await push(lane > 0 ? 14 : 15); // the D-pad's left or right
+  const steered = carLane(await canvasPixels(page));
+  await push(1); // B
+  const left = await waitFor(async () => (await screenPixel(page, 5, 5)) !== '170,170,170', 2000);
+  check(unread && racing && steered === lane + (lane > 0 ? -1 : 1) && left && log.errors.length === 0,
+    `a gamepad: not read until the browser tells of one (${unread}), then A starts a race (${racing}), the D-pad steers ` +
+    `(lane ${lane} to ${steered}), B leaves it (${left}) ${log.errors}`);
+  await close();
+}
+
+// A control focused by Tab: Enter and the space bar press it, and never reach the game.
+async function focusedControls() {
+  const { page, close } = await openGame();
+  await sleep(800);
+  await page.focus('#mute');
+  await page.keyboard.press('Enter');
+  await sleep(200);
+  const byEnter = await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed'));
+  await page.focus('#mute');
+  await page.keyboard.press(' ');
+  await sleep(200);
+  const bySpace = await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed'));
+  await sleep(300);
+  const onTitle = await titleMenu(page);
+  check(byEnter === 'true' && bySpace === 'false' && onTitle,
+    `Mute focused: Enter presses it (${byEnter}), the space bar again (${bySpace}); the title stays (${onTitle})`);
+  await close();
+}
+
 // The budgets: the idle title and a race at speed 10 at twice the picture's size, each against
 // its reference page. The game and the reference each have a browser of their own, started
 // afresh and measured over the same seconds, so that what else the machine does weighs on
@@ -649,6 +824,13 @@ async function budgetsMeasured(startup) {
   } finally {
     await Promise.all([game.close(), references.close()]);
   }
+  // The race at each size against the repainting page and the same uploads alone, each shown
+  // where the game shows its picture.
+  const recorded = await recordUploads(gameUrl);
+  for (const r of await raceCostAtSizes(args.work, gameUrl, recorded.frames))
+    budget(`browser CPU, race at 10, ${r.name}`,
+      `${r.race.toFixed(2)} x the repainting page (<= 0.6), ${r.floor.toFixed(2)} x the uploads alone (<= 1.25); ` +
+      `median of ${r.rounds} rounds`, r.race <= 0.6 && r.floor <= 1.25);
 }
 
 async function measuredBeside(startup, game, references) {
@@ -746,6 +928,9 @@ async function main() {
     const startup = await playOnTheDesktop(title, instructions, glyphs);
     await pictureSizes();
     await playByTouch();
+    await touchAsQuickAsKeys();
+    await playByGamepad();
+    await focusedControls();
 
     // Without local storage the game plays all the same, and shows no records.
     const closed = await openGame({ storage: false });

@@ -31,10 +31,14 @@ function verifyNatively(bytes, work) {
   return { status: verified.status, line: (verified.stdout + verified.stderr).trim() };
 }
 
-// The line beside the picture, as the page shows it.
+// The line beside the picture, as the page shows it, and whether it keeps off the picture's
+// dashboard (its top 64 rows).
 const replayLine = (page) => page.evaluate(() => {
   const line = document.getElementById('replay-line');
-  return line && !line.hidden ? { text: line.textContent, role: line.getAttribute('role') } : null;
+  if (!line || line.hidden) return null;
+  const picture = document.getElementById('picture').getBoundingClientRect();
+  const below = line.getBoundingClientRect().top >= picture.top + (picture.height * 64) / 480 - 0.5;
+  return { text: line.textContent, role: line.getAttribute('role'), below };
 });
 
 // The car's red on its row: the race is on the canvas.
@@ -120,8 +124,9 @@ async function main() {
       const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
       const link = `${url}#replay=${base64url(bytes)}`;
       const { line, plays } = await open(page, link);
-      check(time && line?.text.split(' \u00b7 ')[0] === `verified: ${time}` && line.role === 'status' && plays,
-        `won-in-a-minute.replay as a link (${link.length} characters): "${line?.text.split(' \u00b7 ')[0]}" (the desktop: "${desktop.line}"), the race on the canvas`);
+      check(time && line?.text.split(' \u00b7 ')[0] === `verified: ${time}` && line.role === 'status' && line.below && plays,
+        `won-in-a-minute.replay as a link (${link.length} characters): "${line?.text.split(' \u00b7 ')[0]}" (the desktop: ` +
+        `"${desktop.line}"), below the dashboard (${line?.below}), the race on the canvas`);
       await sleep(1500);
       const file = await shot(page, 'replay-verified');
       if (file) console.log(`     screenshot: ${file}`);

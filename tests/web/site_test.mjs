@@ -61,8 +61,12 @@ async function status(page) {
   return page.evaluate(() => {
     const box = document.getElementById('status');
     const r = box.getBoundingClientRect();
+    // What else the page shows: every control and canvas in sight outside the line.
+    const others = Array.from(document.querySelectorAll('button, label, summary, canvas, #controls, .pad'))
+      .filter((e) => !box.contains(e) && e.checkVisibility({ visibilityProperty: true }))
+      .map((e) => e.id || e.textContent.trim() || e.tagName);
     return {
-      text: box.innerText, failure: box.className === 'failure', hidden: box.hidden,
+      text: box.innerText, failure: box.className === 'failure', hidden: box.hidden, others,
       inside: r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
     };
   });
@@ -213,8 +217,9 @@ async function main() {
       const s = await status(page);
       const [title, advice] = s.text.split('\n');
       check(s.failure && s.inside && f.title.test(title) && f.advice.test(advice) && /Reload/.test(s.text) &&
-        log.errors.some((e) => e.startsWith('roadrumbler: ')),
-        `${f.name}: "${title}" / "${advice}"; console: ${JSON.stringify(log.errors.find((e) => e.startsWith('roadrumbler: ')))}`);
+        s.others.length === 0 && log.errors.some((e) => e.startsWith('roadrumbler: ')),
+        `${f.name}: "${title}" / "${advice}", nothing else shown ${JSON.stringify(s.others)}; ` +
+        `console: ${JSON.stringify(log.errors.find((e) => e.startsWith('roadrumbler: ')))}`);
       await shot(page, `failure-${f.name}`);
       await close();
     }

@@ -132,11 +132,17 @@ export async function cpuOver(browsers, ms) {
 
 // The pages the budgets are measured against: a 640x480 canvas shown at twice its size and
 // repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer. A
-// paced page's frame() runs at 60 Hz; the names next and tick are the pacing's own.
+// paced page's frame() runs at 60 Hz; the names next and tick are the pacing's own. A page
+// given ?x=&y=&w=&h= (CSS pixels) shows its canvas there instead, where the game's picture is.
 export const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
   var next = performance.now();
   function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
-</script><script>tick();</script></body></html>`;
+</script><script>
+  var at = new URLSearchParams(location.search), shown = document.querySelector('canvas');
+  if (shown && at.has('w')) shown.style.cssText += ';position:absolute;left:' + at.get('x') + 'px;top:' + at.get('y') +
+    'px;width:' + at.get('w') + 'px;height:' + at.get('h') + 'px';
+  tick();
+</script></body></html>`;
 export const referencePages = {
   'repaint.html': paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script>
@@ -146,6 +152,22 @@ export const referencePages = {
 </script>`),
   'blank.html': paced('<script>function frame() {}</script>'),
 };
+
+// The windows the picture's cost is measured at: the commonest laptop, a desktop, one that
+// takes twice the picture, and a phone upright.
+export const pictureSizes = [
+  { name: '1366x768', viewport: { width: 1366, height: 768 } },
+  { name: '1920x1080', viewport: { width: 1920, height: 1080 } },
+  { name: '1280x992', viewport: { width: 1280, height: 992 } },
+  { name: '390x844 at 3, touch', viewport: { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true } },
+];
+
+// Where the game's picture is on its page, as a query for a reference page to show its canvas
+// there.
+export const pictureQuery = (page) => page.evaluate(() => {
+  const r = document.getElementById('picture').getBoundingClientRect();
+  return `?x=${r.x}&y=${r.y}&w=${r.width}&h=${r.height}`;
+});
 
 // A page in a fresh profile (its own storage, caches and service workers), its errors and
 // warnings logged, at `viewport` if given; each of `scripts`, [function, ...arguments], runs

@@ -130,29 +130,42 @@ const std::uint32_t* PictureScaler::across(const std::uint8_t* attributes,
     return cache_[slot].data();
 }
 
-PictureScaler::Rows PictureScaler::draw(const std::uint8_t* attributes,
-                                        const std::array<std::uint32_t, 16>& argb,
-                                        std::uint32_t* out, int pitch, int first, int last) {
-    cached_ = {-1, -1};
-    Rows drawn{0, 0};
-    const std::size_t width = columns_.size();
+PictureScaler::Rows PictureScaler::reach(int first, int last) const {
+    Rows reached{0, 0};
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const Tap t = rows_[r];
         if (t.index > last || t.index + (t.weight != 0) < first) continue;
-        if (drawn.end == 0) drawn.first = r;
-        drawn.end = r + 1;
-        std::uint32_t* to = out + static_cast<std::ptrdiff_t>(fit_.box.y + r) * pitch + fit_.box.x;
+        if (reached.end == 0) reached.first = r;
+        reached.end = r + 1;
+    }
+    reached.first += fit_.box.y;
+    reached.end += fit_.box.y;
+    return reached;
+}
+
+void PictureScaler::draw_rows(const std::uint8_t* attributes,
+                              const std::array<std::uint32_t, 16>& argb, std::uint32_t* out,
+                              int pitch, Rows rows) {
+    cached_ = {-1, -1};
+    const std::size_t width = columns_.size();
+    for (int y = rows.first; y < rows.end; ++y) {
+        const Tap t = rows_[static_cast<std::size_t>(y - fit_.box.y)];
+        std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y - rows.first) * pitch + fit_.box.x;
         const std::uint32_t* top = across(attributes, argb, t.index);
         if (t.weight == 0) {
             std::memcpy(to, top, width * sizeof *to);
             continue;
         }
-        const std::uint32_t* bottom = across(attributes, argb, t.index + 1);
-        mix_rows(top, bottom, t.weight, to, width);
+        mix_rows(top, across(attributes, argb, t.index + 1), t.weight, to, width);
     }
-    drawn.first += fit_.box.y;
-    drawn.end += fit_.box.y;
-    return drawn;
+}
+
+PictureScaler::Rows PictureScaler::draw(const std::uint8_t* attributes,
+                                        const std::array<std::uint32_t, 16>& argb,
+                                        std::uint32_t* out, int pitch, int first, int last) {
+    const Rows rows = reach(first, last);
+    draw_rows(attributes, argb, out + static_cast<std::ptrdiff_t>(rows.first) * pitch, pitch, rows);
+    return rows;
 }
 
 } // namespace rr

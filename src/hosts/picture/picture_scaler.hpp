@@ -29,6 +29,13 @@ class PictureScaler {
     // rows drawn.
     Rows draw(const std::uint8_t* attributes, const std::array<std::uint32_t, 16>& argb,
               std::uint32_t* out, int pitch, int first, int last);
+    // The output rows that the screen's rows first..last (inclusive) reach; none when
+    // end == first.
+    Rows reach(int first, int last) const;
+    // Draws output rows `rows` of the picture into `out`, the first of them at `out` and the
+    // next `pitch` pixels on; the margins are left alone.
+    void draw_rows(const std::uint8_t* attributes, const std::array<std::uint32_t, 16>& argb,
+                   std::uint32_t* out, int pitch, Rows rows);
 
   private:
     // An output pixel: the source pixel `index`, mixed with the next one by weight/256.

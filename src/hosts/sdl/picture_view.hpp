@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "hosts/picture/changed_rows.hpp"
 #include "machine/screen.hpp"
 
 namespace rr {
@@ -22,17 +23,12 @@ struct ShownFrame {
     std::string notice; // none when empty
 };
 
-// Screen rows first..last, inclusive.
-struct RowSpan {
-    int first, last;
-};
-
 // Draws the frame into the window, scaled as fit_picture places it.
 class PictureView {
   public:
     virtual ~PictureView() = default;
     // Shows `frame`, of which only the screen's rows in `changed` differ from the last show.
-    virtual void show(const ShownFrame& frame, std::span<const RowSpan> changed) = 0;
+    virtual void show(const ShownFrame& frame, std::span<const RowBand> changed) = 0;
     // Shows all of `frame` afresh, after an expose, a resize, a pause or a notice.
     virtual void redraw(const ShownFrame& frame) = 0;
     // The renderer lost its textures.

@@ -57,7 +57,7 @@ void RendererView::upload(const ShownFrame& frame) {
     SDL_UnlockTexture(picture_);
 }
 
-void RendererView::show(const ShownFrame& frame, std::span<const RowSpan>) {
+void RendererView::show(const ShownFrame& frame, std::span<const RowBand>) {
     redraw(frame);
 }
 

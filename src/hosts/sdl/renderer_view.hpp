@@ -16,7 +16,7 @@ class RendererView : public PictureView {
     RendererView(const RendererView&) = delete;
     RendererView& operator=(const RendererView&) = delete;
 
-    void show(const ShownFrame& frame, std::span<const RowSpan> changed) override;
+    void show(const ShownFrame& frame, std::span<const RowBand> changed) override;
     void redraw(const ShownFrame& frame) override;
     void reset_device(const ShownFrame& frame) override;
 

@@ -38,7 +38,7 @@ void SurfaceView::send(SDL_Surface* window_surface, std::span<const SDL_Rect> re
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SurfaceView::show(const ShownFrame& frame, std::span<const RowSpan> changed) {
+void SurfaceView::show(const ShownFrame& frame, std::span<const RowBand> changed) {
     SDL_Surface* surface = target();
     if (!surface) return;
     if (frame.paused || !frame.notice.empty() || !scaler_ || scaler_->out_w() != surface->w ||
@@ -48,7 +48,7 @@ void SurfaceView::show(const ShownFrame& frame, std::span<const RowSpan> changed
     const Box& box = scaler_->fit().box;
     rects_.clear();
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (const RowSpan& span : changed) {
+    for (const RowBand& span : changed) {
         const PictureScaler::Rows rows =
             scaler_->draw(frame.pixels.data(), argb, static_cast<std::uint32_t*>(surface->pixels),
                           surface->pitch / 4, span.first, span.last);

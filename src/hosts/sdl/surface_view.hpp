@@ -20,7 +20,7 @@ class SurfaceView : public PictureView {
     SurfaceView(const SurfaceView&) = delete;
     SurfaceView& operator=(const SurfaceView&) = delete;
 
-    void show(const ShownFrame& frame, std::span<const RowSpan> changed) override;
+    void show(const ShownFrame& frame, std::span<const RowBand> changed) override;
     void redraw(const ShownFrame& frame) override;
 
   private:

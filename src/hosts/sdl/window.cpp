@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,9 +18,6 @@ constexpr WindowFrame likely_frame{8, 40, 8, 8};
 
 // How long the window manager may take to tell the frame; without one it never does.
 constexpr Uint64 frame_wait_ms = 100;
-
-// Changed rows no more than this apart are sent to the display together.
-constexpr int span_gap = 8;
 
 Box box_of(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
@@ -110,32 +106,12 @@ bool SdlWindow::present(const Screen& screen) {
         settle();
     else
         note_windowed();
-    if (!frame_.blank && screen.revision() == revision_) return false;
-    revision_ = screen.revision();
-    changed_.clear();
-    if (frame_.blank || screen.palette() != frame_.palette) {
-        changed_.push_back({0, screen_height - 1});
-    } else {
-        for (int y = 0; y < screen_height; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * screen_width;
-            if (std::memcmp(screen.data() + at, frame_.pixels.data() + at, screen_width) == 0)
-                continue;
-            // Rows a few apart are drawn as one: each span costs a request to the display.
-            if (!changed_.empty() && y - changed_.back().last <= span_gap)
-                changed_.back().last = y;
-            else
-                changed_.push_back({y, y});
-        }
-        if (changed_.empty()) return false;
-    }
-    for (const RowSpan& span : changed_) {
-        const std::size_t begin = static_cast<std::size_t>(span.first) * screen_width;
-        const std::size_t end = static_cast<std::size_t>(span.last + 1) * screen_width;
-        std::memcpy(frame_.pixels.data() + begin, screen.data() + begin, end - begin);
-    }
+    const std::vector<RowBand>& changed =
+        changed_.find(screen, frame_.pixels, frame_.blank || screen.palette() != frame_.palette);
+    if (changed.empty()) return false;
     frame_.palette = screen.palette();
     frame_.blank = false;
-    view_->show(frame_, changed_);
+    view_->show(frame_, changed);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/picture/changed_rows.hpp"
 #include "hosts/picture/window_size.hpp"
 #include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
@@ -68,8 +69,9 @@ class SdlWindow {
     std::optional<Unsettled> unsettled_;
     std::unique_ptr<PictureView> view_;
     ShownFrame frame_;
-    std::vector<RowSpan> changed_; // kept between presents to avoid reallocating
-    std::uint64_t revision_ = 0;
+    // Changed rows no more than 8 apart are sent to the display together: each band costs a
+    // request to it.
+    ChangedRows changed_{8};
 };
 
 } // namespace rr

@@ -5,26 +5,25 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstring>
-#include <tuple>
-#include <utility>
 
 #include "hosts/picture/frame_convert.hpp"
 #include "hosts/sound/tone_synth.hpp"
+#include "hosts/web/web_pad.hpp"
 
 // The page's side, in web_page.js.
 extern "C" {
 double rr_page_start_time_of_day();
 void rr_page_start();
 void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
+void rr_page_picture(const std::uint32_t* rgba, int y, int h);
 void rr_page_place(int x, int y, int w, int h, int factor);
-void rr_page_redraw();
-void rr_page_show_paused(const std::uint32_t* rgba, const int* boxes, int count);
+void rr_page_show_paused(const int* boxes, int count);
 void rr_page_paused(int paused);
 void rr_page_keep_awake(int awake);
 void rr_page_sleep(double ms);
 void rr_page_wake();
+void rr_page_tick(double ms);
+int rr_page_pads();
 void rr_page_tone(double hz, double seconds, double peak, double ramp);
 void rr_page_stop_sound(double ramp);
 void rr_page_pause_sound(int paused);
@@ -55,28 +54,9 @@ constexpr std::array<TouchButton, 8> touch_buttons = {{
     {{}, HostAction::pause, false},
     {{}, HostAction::mute, false},
 }};
-// Touch buttons pair their presses and releases by codes no keyboard's key has.
+// Touch buttons and gamepads pair their presses and releases by codes no keyboard's key has.
 constexpr int touch_code = -1000;
-
-// The first and last columns in which two rows of the screen differ, if any: eight pixels
-// a step, since most rows of most frames are the same.
-std::optional<std::pair<int, int>> changed_span(const std::uint8_t* now, const std::uint8_t* was) {
-    const auto word = [](const std::uint8_t* row, int i) {
-        std::uint64_t w;
-        std::memcpy(&w, row + 8 * i, 8);
-        return w;
-    };
-    constexpr int words = screen_width / 8;
-    int first = 0;
-    while (first < words && word(now, first) == word(was, first)) ++first;
-    if (first == words) return std::nullopt;
-    int last = words - 1;
-    while (word(now, last) == word(was, last)) --last;
-    int left = 8 * first, right = 8 * last + 7;
-    while (now[left] == was[left]) ++left;
-    while (now[right] == was[right]) --right;
-    return std::pair{left, right};
-}
+constexpr int pad_code = -2000;
 
 // The steady clock as the page keeps it, read with one call: the library's own reading of it
 // takes several calls between the module and the page.
@@ -87,6 +67,11 @@ FrameClock::Clock::time_point page_now() {
 
 // A still picture for this many frames lets the screen sleep again.
 constexpr int awake_frames = 600;
+
+// The shown picture is drawn and sent in strips of rows of about this many bytes (each send
+// costs the page a call, each byte the module its memory), and of at most max_strip_rows.
+constexpr int strip_bytes = 2 << 20;
+constexpr int max_strip_rows = 256;
 
 WebKeyEvent key_event(const EmscriptenKeyboardEvent* e) {
     return {e->key,          e->code,          e->ctrlKey != 0, e->altKey != 0,
@@ -215,6 +200,27 @@ void WebHost::touch_button(int button, bool down) {
     }
 }
 
+// The gamepads' buttons as the page reads them, once a pass while one is connected: each
+// change a press or a release, as a touch button's.
+void WebHost::read_pads() {
+    const int pressed = rr_page_pads();
+    pad_connected_ = pressed >= 0;
+    const std::uint32_t now = pad_connected_ ? static_cast<std::uint32_t>(pressed) : 0;
+    web_pad_changes(pads_, now, [&](const WebPadChange& c) {
+        const int code = pad_code - c.button->index;
+        if (!c.down) {
+            input_.take({InputEvent::Kind::key_up, TableKey::other, {}, false, code});
+            repeat_.release(c.button->key);
+            return;
+        }
+        const Routing routing =
+            take({InputEvent::Kind::key_down, TableKey::other, {}, false, code}, c.button->key);
+        if (c.button->repeats && routing.use == Routing::Use::pass)
+            repeat_.press(c.button->key, page_now());
+    });
+    pads_ = now;
+}
+
 void WebHost::page_button(HostAction action) {
     if (const auto press = host_key_press(action, 0)) take(*press, std::nullopt);
 }
@@ -222,17 +228,28 @@ void WebHost::page_button(HostAction action) {
 PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
     const PictureFit placed = fit_picture(std::max(1, w), std::max(1, h), whole_pixels);
     shown_box_ = placed.box;
+    // A whole factor filling the canvas: canvas#screen shows itself, enlarged by the page.
+    direct_ = placed.box.x == 0 && placed.box.y == 0 &&
+              placed.box.w == screen_width * placed.factor &&
+              placed.box.h == screen_height * placed.factor;
     rr_page_place(placed.box.x, placed.box.y, placed.box.w, placed.box.h, placed.factor);
+    if (!scaler_ || scaler_->out_w() != w || scaler_->out_h() != h ||
+        !(scaler_->fit().box == placed.box)) {
+        scaler_.emplace(std::max(1, w), std::max(1, h), whole_pixels);
+        strip_rows_ = std::clamp(strip_bytes / (4 * scaler_->out_w()), 1, max_strip_rows);
+        strip_.assign(static_cast<std::size_t>(strip_rows_ * scaler_->out_w()), 0xFF000000u);
+    }
     if (input_.paused())
         show_paused();
-    else
-        rr_page_redraw();
+    else if (!direct_)
+        draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
     return placed;
 }
 
 void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     ++passes_;
-    const bool quiet = !present(screen) && !repeat_.held() && typed_.size() == 0;
+    read_pads();
+    const bool quiet = !present(screen) && !repeat_.held() && typed_.size() == 0 && !pad_connected_;
     PassPacer::Wait wait = pacer_.next(page_now(), quiet);
     if (wait.kind == PassPacer::Wait::Kind::idle) {
         rr_page_sleep(std::chrono::duration<double, std::milli>(wait.until - page_now()).count());
@@ -241,7 +258,7 @@ void WebHost::next_frame(const Screen& screen, KeyBuffer& keys) {
     if (wait.kind == PassPacer::Wait::Kind::tick) {
         const auto ms = std::chrono::duration<double, std::milli>(wait.until - page_now());
         // Always a yield, even when the tick is due: the page runs only while the game sleeps.
-        emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(ms.count()))));
+        rr_page_tick(ms.count());
         if (const auto key = repeat_.due(page_now())) {
             const auto b = std::find_if(touch_buttons.begin(), touch_buttons.end(),
                                         [&](const TouchButton& t) { return t.key == *key; });
@@ -272,7 +289,7 @@ void WebHost::freeze(bool frozen) {
 void WebHost::dim(bool paused) {
     rr_page_paused(paused ? 1 : 0);
     if (!paused) {
-        rr_page_redraw();
+        if (!direct_) draw_picture(rgba_bytes_palette(palette_), 0, screen_height - 1);
         return;
     }
     rr_page_keep_awake(0);
@@ -280,69 +297,55 @@ void WebHost::dim(bool paused) {
 }
 
 void WebHost::wait_for_input() {
-    rr_page_sleep(1000);
+    rr_page_sleep(pad_connected_ ? 1000.0 / FrameClock::rate : 1000);
+    read_pads();
 }
 
 // A page is never stopped as a process is.
 void WebHost::stop_process() {}
 
 void WebHost::show_paused() {
-    dimmed_.resize(pixels_.size());
-    const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(dimmed(palette_));
-    for (std::size_t i = 0; i < pixels_.size(); ++i) dimmed_[i] = colours[pixels_[i] & 15];
+    draw_picture(rgba_bytes_palette(dimmed(palette_)), 0, screen_height - 1);
     std::vector<int> boxes;
     for (const Box& b : paused_label(shown_box_)) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
-    rr_page_show_paused(dimmed_.data(), boxes.data(), static_cast<int>(boxes.size() / 4));
+    rr_page_show_paused(boxes.data(), static_cast<int>(boxes.size() / 4));
 }
 
-// Converts and sends only what changed since the last present: a rectangle for each band of
-// rows that changed, bands closer than a few rows sent as one. Only the rows written since
-// then are compared. Whether anything was sent.
+// The shown picture's rows that screen rows first..last reach, drawn here enlarged and
+// smoothed as the page shows them and sent one to one: the browser only copies them, so a
+// frame costs it the rows that changed, at any size.
+void WebHost::draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last) {
+    if (!scaler_) return;
+    const PictureScaler::Rows rows = scaler_->reach(first, last);
+    for (int y = rows.first; y < rows.end; y += strip_rows_) {
+        const int end = std::min(rows.end, y + strip_rows_);
+        scaler_->draw_rows(pixels_.data(), colours, strip_.data(), scaler_->out_w(), {y, end});
+        rr_page_picture(strip_.data(), y, end - y);
+    }
+}
+
+// Converts and sends only what changed since the last present: canvas#screen takes a
+// rectangle for each band of changed rows, and the shown picture the rows they reach.
+// Whether anything was sent.
 bool WebHost::present(const Screen& screen) {
-    if (shown_ && screen.revision() == revision_) return still();
-    const std::uint64_t presented = revision_;
-    revision_ = screen.revision();
-    const bool whole = !shown_ || screen.palette() != palette_;
+    const std::vector<RowBand>& changed =
+        changed_.find(screen, pixels_, !shown_ || screen.palette() != palette_);
+    if (changed.empty()) return still();
     palette_ = screen.palette();
     const std::array<std::uint32_t, 16> colours = rgba_bytes_palette(palette_);
-    constexpr int band_gap = 16;
-    struct Band {
-        int first, last, left, right;
-    };
-    std::optional<Band> band;
     bands_.clear();
-    const auto send = [&] {
-        for (int y = band->first; y <= band->last; ++y) {
+    for (const RowBand& band : changed) {
+        for (int y = band.first; y <= band.last; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * screen_width;
-            for (int x = band->left; x <= band->right; ++x)
+            for (int x = band.left; x <= band.right; ++x)
                 rgba_[row + x] = colours[pixels_[row + x] & 15];
         }
-        bands_.insert(bands_.end(), {band->left, band->first, band->right - band->left + 1,
-                                     band->last - band->first + 1});
-    };
-    for (int y = 0; y < screen_height; ++y) {
-        const std::uint8_t* now = screen.data() + y * screen_width;
-        std::uint8_t* was = pixels_.data() + y * screen_width;
-        int left = 0, right = screen_width - 1;
-        if (!whole) {
-            if (screen.row_revision(y) <= presented) continue;
-            const std::optional<std::pair<int, int>> changed = changed_span(now, was);
-            if (!changed) continue;
-            std::tie(left, right) = *changed;
-        }
-        std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
-        if (band && y - band->last <= band_gap) {
-            band->last = y;
-            band->left = std::min(band->left, left);
-            band->right = std::max(band->right, right);
-            continue;
-        }
-        if (band) send();
-        band = Band{y, y, left, right};
+        bands_.insert(bands_.end(), {band.left, band.first, band.right - band.left + 1,
+                                     band.last - band.first + 1});
     }
-    if (band) send();
-    if (bands_.empty()) return still();
     rr_page_present(rgba_.data(), bands_.data(), static_cast<int>(bands_.size() / 4));
+    if (!direct_)
+        for (const RowBand& band : changed) draw_picture(colours, band.first, band.last);
     shown_ = true;
     still_frames_ = 0;
     return true;

@@ -9,7 +9,9 @@
 #include "hosts/input/pad_repeat.hpp"
 #include "hosts/pacing/game_clock.hpp"
 #include "hosts/pacing/pass_pacer.hpp"
+#include "hosts/picture/changed_rows.hpp"
 #include "hosts/picture/picture_fit.hpp"
+#include "hosts/picture/picture_scaler.hpp"
 #include "hosts/web/web_keymap.hpp"
 #include "machine/host.hpp"
 
@@ -19,10 +21,10 @@ namespace rr {
 // the browser's clocks. The game's own loops run as they are: every frame yields to the
 // browser, but once the game's passes show nothing the page sleeps through them and runs
 // them in a burst four times a second, or as soon as input comes (PassPacer). The shared
-// input router decides what each key, tap and change of focus does; paused, the game's time
-// stands still and the page shows the picture dimmed with PAUSED over it. No gamepads:
-// listening for them keeps the browser polling devices at 60 Hz, 1.5 % of a core on an idle
-// title.
+// input router decides what each key, tap, gamepad button and change of focus does; paused,
+// the game's time stands still and the page shows the picture dimmed with PAUSED over it.
+// Gamepads are read once a pass, and only once the browser has told of one: reading them keeps
+// the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
 class WebHost final : public Host, private InputSide {
   public:
     WebHost();
@@ -66,6 +68,8 @@ class WebHost final : public Host, private InputSide {
     bool present(const Screen& screen);
     bool still();
     void show_paused();
+    void draw_picture(const std::array<std::uint32_t, 16>& colours, int first, int last);
+    void read_pads();
 
     PassPacer pacer_;
     GameClock clock_;
@@ -74,17 +78,22 @@ class WebHost final : public Host, private InputSide {
     // For each touch button that repeats, the count of presses when it went down; 0 when up.
     std::array<std::uint64_t, 8> held_since_{};
     std::uint64_t presses_ = 0;
+    std::uint32_t pads_ = 0; // the gamepads' buttons held, bit i for button i
+    bool pad_connected_ = false;
     KeyBuffer typed_;
     std::uint32_t passes_ = 0;
     bool shown_ = false;
     int still_frames_ = 0;
-    std::uint64_t revision_ = 0;
+    ChangedRows changed_{16}; // bands closer than a few rows are sent as one
     Palette palette_{};
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint32_t> rgba_;
-    std::vector<std::uint32_t> dimmed_;
     std::vector<int> bands_; // x, y, width and height of each band sent, kept to reuse
     Box shown_box_{0, 0, 0, 0};
+    bool direct_ = false;                 // canvas#screen shows itself at a whole factor
+    std::optional<PictureScaler> scaler_; // the shown picture at its device pixels
+    std::vector<std::uint32_t> strip_;    // rows of it drawn, to send
+    int strip_rows_ = 1;
 };
 
 } // namespace rr

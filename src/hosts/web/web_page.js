@@ -12,16 +12,21 @@ mergeInto(LibraryManager.library, {
     voices: [],       // oscillators queued or playing, each with its gain
     canvas: null,     // canvas#screen: the game's 640x480 picture
     context2d: null,
-    picture: null,    // canvas#picture: what the page shows, in device pixels
+    picture: null,    // canvas#picture: what the page shows, in device pixels, drawn one to one
     shown: null,
-    enlarged: null,   // the picture enlarged by the whole factor, before filtering down
-    dim: null,        // the paused picture, dimmed
-    box: {x: 0, y: 0, w: 0, h: 0, factor: 1}, // where the picture goes in canvas#picture
     direct: false,    // canvas#screen shows itself, at a whole factor
     paused: false,
     whole: false,     // whole device-pixel factors only, the player's choice
     wake: null,       // the screen wake lock held, or the promise of one
     sleeper: null,    // ends the game's sleep early, while it sleeps in rr_page_sleep
+    ticker: null,     // the game waiting for its next tick in rr_page_tick: when, and its wake
+    fingers: null,    // the fingers on the page, by pointer
+    touchedUntil: 0,  // the browser may hold its timers back until then, after a touch
+    frameGap: 1000 / 60, // the time between the browser's frames, as last seen
+    lastFrame: 0,
+    pads: false,      // the browser told of a gamepad: the host reads them once a pass
+    channel: null,    // a message to the page itself: a yield the browser never holds back
+    posted: null,
     wakeRefused: false,
     store: function (key, value) {
       try {
@@ -43,11 +48,13 @@ mergeInto(LibraryManager.library, {
       // compositing, which costs the race about a quarter of its browser time.
       RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false, desynchronized: true});
       RRPage.picture = document.getElementById('picture');
-      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false});
-      RRPage.enlarged = document.createElement('canvas');
-      RRPage.dim = document.createElement('canvas');
-      RRPage.dim.width = 640;
-      RRPage.dim.height = 480;
+      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false, desynchronized: true});
+      RRPage.channel = new MessageChannel();
+      RRPage.channel.port1.onmessage = function () {
+        var posted = RRPage.posted;
+        RRPage.posted = null;
+        if (posted) posted();
+      };
       RRPage.muted = RRPage.stored('roadrumbler.mute') === '1';
       RRPage.whole = RRPage.stored('roadrumbler.whole-pixels') === '1';
       document.getElementById('whole').checked = RRPage.whole;
@@ -74,6 +81,24 @@ mergeInto(LibraryManager.library, {
       if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
       // A click or a tap outside the page's controls goes on from a pause; the first touch
       // brings the touch buttons.
+      RRPage.fingers = new Set();
+      var touching = function (event) {
+        if (event.pointerType !== 'touch') return;
+        if (event.type === 'pointerdown') RRPage.fingers.add(event.pointerId);
+        else RRPage.fingers.delete(event.pointerId);
+        RRPage.touchedUntil = performance.now() + 500;
+        // The timer the game waits on now may be held back: it waits by the frames instead. The
+        // browser gives a touch just after a frame: a tick within half a frame runs its pass
+        // now, once the touch is handled, rather than a frame later.
+        var ticker = RRPage.ticker;
+        if (!ticker || document.hidden || event.type !== 'pointerdown') return;
+        if (ticker.due - performance.now() > RRPage.frameGap / 2) return void RRPage.byFrames(ticker);
+        RRPage.posted = ticker.go;
+        RRPage.channel.port2.postMessage(0);
+      };
+      ['pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
+        window.addEventListener(type, touching, true);
+      });
       document.addEventListener('pointerdown', function (event) {
         if (event.pointerType === 'touch' && !document.body.classList.contains('touch')) {
           document.body.classList.add('touch');
@@ -83,6 +108,39 @@ mergeInto(LibraryManager.library, {
           _rr_web_click();
       });
       RRPage.initPad();
+      // Gamepads are read only once the browser tells of one, at its first button pressed, and
+      // listened for only once the page has had a key, a click or a tap: listening alone keeps
+      // the browser polling devices, half a per cent of a core on the idle title.
+      var listenForPads = function () {
+        ['keydown', 'pointerdown'].forEach(function (type) {
+          removeEventListener(type, listenForPads, true);
+        });
+        addEventListener('gamepadconnected', function () {
+          RRPage.pads = true;
+          if (RRPage.sleeper) RRPage.sleeper();
+        });
+        addEventListener('gamepaddisconnected', function () {
+          RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
+        });
+      };
+      ['keydown', 'pointerdown'].forEach(function (type) {
+        addEventListener(type, listenForPads, true);
+      });
+      // Enter and the space bar press a focused control, as on any page; the game never sees
+      // them. Before the host's own listeners, which come later. A control clicked or tapped
+      // gives the focus back, so that the keys go to the game again.
+      document.addEventListener('click', function (event) {
+        var control = event.detail && event.target.closest && event.target.closest('summary, label');
+        if (control && document.activeElement) document.activeElement.blur();
+      });
+      ['keydown', 'keyup'].forEach(function (type) {
+        addEventListener(type, function (event) {
+          var target = event.target;
+          if ((event.key === 'Enter' || event.key === ' ') && target.closest &&
+              target.closest('button, input, select, textarea, summary, a[href]'))
+            event.stopImmediatePropagation();
+        }, true);
+      });
       var pageButton = function (id, button) {
         document.getElementById(id).addEventListener('click', function (event) {
           event.currentTarget.blur(); // keys go to the game, not to the button
@@ -104,6 +162,10 @@ mergeInto(LibraryManager.library, {
 
       document.addEventListener('visibilitychange', function () {
         RRPage.wakeRefused = false;
+        // A hidden page has no frames: a tick waited for by them comes by a timer instead.
+        var ticker = RRPage.ticker;
+        if (document.hidden && ticker)
+          setTimeout(ticker.go, Math.max(0, ticker.due - performance.now()));
       });
       addEventListener('resize', RRPage.layout);
       document.addEventListener('fullscreenchange', RRPage.layout);
@@ -146,6 +208,22 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The game's wait for its tick, by the browser's frames: the pass runs in the frame nearest
+    // its tick.
+    byFrames: function (ticker) {
+      if (ticker.frames) return;
+      ticker.frames = true;
+      var frame = function (now) {
+        if (RRPage.ticker !== ticker) return;
+        var gap = now - RRPage.lastFrame;
+        if (gap > 0 && gap < 100) RRPage.frameGap = gap;
+        RRPage.lastFrame = now;
+        if (ticker.due - performance.now() <= RRPage.frameGap / 2) ticker.go();
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    },
+
     // The largest 4:3 rectangle the stage holds, in device pixels, as the host's fit says.
     layout: function () {
       if (!RRPage.started) return;
@@ -159,6 +237,9 @@ mergeInto(LibraryManager.library, {
         style.width = HEAP32[fit + 2] / ratio + 'px';
         style.height = HEAP32[fit + 3] / ratio + 'px';
       });
+      // The dashboard is the picture's top 64 rows: what goes over the picture goes below it.
+      document.documentElement.style.setProperty('--below-dashboard',
+          room.top + (HEAP32[fit + 1] + (HEAP32[fit + 3] * 64) / 480) / ratio + 'px');
     },
 
     // canvas#picture took its size in device pixels: as many pixels behind it.
@@ -180,42 +261,6 @@ mergeInto(LibraryManager.library, {
         RRPage.picture.height = h;
       }
       _rr_web_shown(w, h, RRPage.whole ? 1 : 0);
-    },
-
-    // Shows rows y0..y1-1 of `source` (a 640x480 canvas) in the box: a whole factor drawn
-    // straight, any other size enlarged by the host's whole factor and filtered down, only
-    // the rows that the changed ones reach.
-    show: function (source, y0, y1) {
-      var box = RRPage.box;
-      var f = box.factor;
-      var shown = RRPage.shown;
-      if (!box.w || !box.h || (RRPage.direct && source === RRPage.canvas)) return;
-      if (RRPage.direct) {
-        shown.imageSmoothingEnabled = false;
-        shown.drawImage(source, 0, y0, 640, y1 - y0, box.x, box.y + y0 * f, box.w, (y1 - y0) * f);
-        return;
-      }
-      var enlarged = RRPage.enlarged;
-      if (enlarged.width !== 640 * f || enlarged.height !== 480 * f) {
-        enlarged.width = 640 * f;
-        enlarged.height = 480 * f;
-        y0 = 0;
-        y1 = 480;
-      }
-      var big = enlarged.getContext('2d', {alpha: false});
-      big.imageSmoothingEnabled = false;
-      big.drawImage(source, 0, y0, 640, y1 - y0, 0, y0 * f, 640 * f, (y1 - y0) * f);
-      // The rows of the box the changed rows reach, with a row more each side for the filter.
-      var top = Math.max(0, Math.floor((y0 * box.h) / 480) - 1);
-      var bottom = Math.min(box.h, Math.ceil((y1 * box.h) / 480) + 1);
-      shown.save();
-      shown.beginPath();
-      shown.rect(box.x, box.y + top, box.w, bottom - top);
-      shown.clip();
-      shown.imageSmoothingEnabled = true;
-      shown.imageSmoothingQuality = 'low';
-      shown.drawImage(enlarged, box.x, box.y, box.w, box.h);
-      shown.restore();
     },
 
     // A second after the last tone the context stops rendering silence, which costs a few
@@ -256,8 +301,6 @@ mergeInto(LibraryManager.library, {
 
   rr_page_present__deps: ['$RRPage', 'rr_page_keep_awake'],
   rr_page_present: function (rgba, bands, count) {
-    // Every band into canvas#screen first, then every band shown: showing takes a snapshot of
-    // canvas#screen, which a later change would have to copy whole.
     var b = bands >> 2;
     for (var i = 0; i < count; ++i) {
       var x = HEAP32[b + 4 * i], y = HEAP32[b + 4 * i + 1];
@@ -267,32 +310,28 @@ mergeInto(LibraryManager.library, {
       var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
       RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
     }
-    for (i = 0; i < count; ++i)
-      RRPage.show(RRPage.canvas, HEAP32[b + 4 * i + 1], HEAP32[b + 4 * i + 1] + HEAP32[b + 4 * i + 3]);
     _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
   },
 
+  // Rows y..y+h-1 of the shown picture, as wide as canvas#picture, drawn by the host.
+  rr_page_picture__deps: ['$RRPage'],
+  rr_page_picture: function (rgba, y, h) {
+    var w = RRPage.picture.width;
+    RRPage.shown.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, y);
+  },
+
   rr_page_place__deps: ['$RRPage'],
   rr_page_place: function (x, y, w, h, factor) {
-    RRPage.box = {x: x, y: y, w: w, h: h, factor: factor};
     // A whole factor of device pixels filling canvas#picture: canvas#screen itself shows,
     // enlarged by the page, which costs least; canvas#picture only for the paused picture.
-    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor &&
-        RRPage.picture.width === w && RRPage.picture.height === h;
+    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor;
     document.body.classList.toggle('direct', RRPage.direct);
   },
 
-  rr_page_redraw__deps: ['$RRPage'],
-  rr_page_redraw: function () {
-    RRPage.show(RRPage.canvas, 0, 480);
-  },
-
+  // The PAUSED label's boxes over the dimmed picture the host drew.
   rr_page_show_paused__deps: ['$RRPage'],
-  rr_page_show_paused: function (rgba, boxes, count) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    RRPage.dim.getContext('2d').putImageData(new ImageData(pixels, 640, 480), 0, 0);
-    RRPage.show(RRPage.dim, 0, 480);
+  rr_page_show_paused: function (boxes, count) {
     var shown = RRPage.shown;
     shown.fillStyle = '#fff';
     for (var i = 0; i < count; ++i) {
@@ -356,6 +395,45 @@ mergeInto(LibraryManager.library, {
         callUserCallback(wakeUp);
       };
     });
+  },
+
+  // The game waits `ms` for its next tick: by a timer, or, while a finger touches the page and
+  // for a while after, by the browser's frames, as the browser then holds its timers back (by
+  // up to a tenth of a second after each touch) but never its frames. Frames cost the browser
+  // more, so timers pace whenever they can. A tick already due comes at once, by a message.
+  rr_page_tick__deps: ['$RRPage', '$callUserCallback'],
+  rr_page_tick: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var ticker = {due: performance.now() + ms};
+      ticker.go = function () {
+        if (RRPage.ticker !== ticker) return;
+        RRPage.ticker = null;
+        callUserCallback(wakeUp);
+      };
+      RRPage.ticker = ticker;
+      var touched = RRPage.fingers.size > 0 || performance.now() < RRPage.touchedUntil;
+      if (document.hidden || !touched) return void setTimeout(ticker.go, Math.max(0, Math.round(ms)));
+      if (ms <= 0) {
+        RRPage.posted = ticker.go;
+        RRPage.channel.port2.postMessage(0);
+        return;
+      }
+      RRPage.byFrames(ticker);
+    });
+  },
+
+  // The gamepads' buttons held, bit i for the standard layout's button i on any pad; -1 while
+  // the browser has told of none.
+  rr_page_pads__deps: ['$RRPage'],
+  rr_page_pads: function () {
+    if (!RRPage.pads) return -1;
+    var held = 0;
+    Array.from(navigator.getGamepads()).forEach(function (pad) {
+      if (pad) pad.buttons.forEach(function (button, i) {
+        if (button.pressed && i < 31) held |= 1 << i;
+      });
+    });
+    return held;
   },
 
   // Called from within the module: the game goes on once the call has returned.
