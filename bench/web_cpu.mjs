@@ -18,15 +18,17 @@ if (positionals.length !== 2) {
 }
 
 const viewport = { width: 1280, height: 992 };
-const racing = (page) => page.evaluate(() => {
-  const at = document.getElementById('screen').getContext('2d').getImageData(5, 5, 1, 1).data;
-  return at[0] === 170 && at[1] === 170 && at[2] === 170; // the race's grey frame
-});
+const racing = (page) =>
+  page.evaluate(() => {
+    const at = document.getElementById('screen').getContext('2d').getImageData(5, 5, 1, 1).data;
+    return at[0] === 170 && at[1] === 170 && at[2] === 170; // the race's grey frame
+  });
 
 async function startRace(page) {
   await page.keyboard.press('Enter');
   await sleep(300);
-  for (let i = 0; i < 21; ++i) { // speed 3 to 10, three presses a step
+  for (let i = 0; i < 21; ++i) {
+    // speed 3 to 10, three presses a step
     await page.keyboard.press('ArrowUp');
     await sleep(25);
   }
@@ -40,11 +42,13 @@ async function main() {
   const windows = { title: [[], []], race: [[], []] };
   try {
     for (let round = 0; round < Number(options.rounds); ++round) {
-      const pages = await Promise.all(browsers.map(async (browser, i) => {
-        const opened = await fresh(browser, { viewport });
-        await opened.page.goto(`${urls[i]}?time=43200`, { waitUntil: 'load' });
-        return opened;
-      }));
+      const pages = await Promise.all(
+        browsers.map(async (browser, i) => {
+          const opened = await fresh(browser, { viewport });
+          await opened.page.goto(`${urls[i]}?time=43200`, { waitUntil: 'load' });
+          return opened;
+        })
+      );
       await sleep(5000); // the start's work (compiling the module again, optimised) done
       (await cpuOver(browsers, 6000)).forEach((cpu, i) => windows.title[i].push(cpu));
       for (let race = 0; race < 3; ++race) {
@@ -53,10 +57,12 @@ async function main() {
         const raced = await Promise.all(pages.map(({ page }) => racing(page)));
         // A window counts when both raced throughout; a race lost meanwhile waits for its key.
         if (raced.every(Boolean)) cpu.forEach((c, i) => windows.race[i].push(c));
-        await Promise.all(pages.map(async ({ page }, i) => {
-          if (!raced[i]) await sleep(4500);
-          await page.keyboard.press(raced[i] ? 'Escape' : ' ');
-        }));
+        await Promise.all(
+          pages.map(async ({ page }, i) => {
+            if (!raced[i]) await sleep(4500);
+            await page.keyboard.press(raced[i] ? 'Escape' : ' ');
+          })
+        );
         await sleep(600);
       }
       await Promise.all(pages.map(({ close }) => close()));
@@ -69,8 +75,10 @@ async function main() {
   for (const [name, [a, b]] of Object.entries(windows)) {
     console.log(`${name}: A ${percent(a)} % of a core`);
     console.log(`${name}: B ${percent(b)} % of a core`);
-    console.log(`${name}: B / A ${(sum(b) / sum(a)).toFixed(3)} over ${a.length} windows, ` +
-      `each ${b.map((v, i) => (v / a[i]).toFixed(2)).join(' ')}`);
+    console.log(
+      `${name}: B / A ${(sum(b) / sum(a)).toFixed(3)} over ${a.length} windows, ` +
+        `each ${b.map((v, i) => (v / a[i]).toFixed(2)).join(' ')}`
+    );
   }
   process.exit(0);
 }

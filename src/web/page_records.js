@@ -4,8 +4,8 @@
 mergeInto(LibraryManager.library, {
   $RRRecords: {
     key: 'roadrumbler.records',
-    bound: 0,     // characters of stored text read at most
-    waiting: '',  // text for the game to copy in with rr_records_copy
+    bound: 0, // characters of stored text read at most
+    waiting: '', // text for the game to copy in with rr_records_copy
     notes: ['', '', ''], // under the table: about reading, saving, importing
     element: function (id) {
       return document.getElementById(id);
@@ -49,13 +49,24 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         localStorage.setItem(RRRecords.key, text);
         console.warn('roadrumbler: local storage: records of ' + size + ' not read: ' + e);
-        RRRecords.note(0, 'The stored records are too large to read (' + size +
-            '): they are left as they are, and the table shows none of them.');
+        RRRecords.note(
+          0,
+          'The stored records are too large to read (' +
+            size +
+            '): they are left as they are, and the table shows none of them.'
+        );
         return;
       }
       console.warn('roadrumbler: local storage: records of ' + size + ' moved to ' + key);
-      RRRecords.note(0, 'The stored records were too large to read (' + size + '): they are kept' +
-          ' aside in the page\'s storage as ' + key + ', and races won now are kept afresh.');
+      RRRecords.note(
+        0,
+        'The stored records were too large to read (' +
+          size +
+          '): they are kept' +
+          " aside in the page's storage as " +
+          key +
+          ', and races won now are kept afresh.'
+      );
     },
   },
 
@@ -81,14 +92,17 @@ mergeInto(LibraryManager.library, {
       };
       // UTF-8 takes at most three bytes for each character of the text.
       if (chosen.size > 3 * bound) return tooLarge();
-      chosen.text().then(function (text) {
-        if (text.length > bound) return tooLarge();
-        RRRecords.waiting = RRRecords.wellFormed(text);
-        _rr_page_import(lengthBytesUTF8(RRRecords.waiting));
-      }, function (e) {
-        RRRecords.note(2, chosen.name + ' could not be read: nothing imported.');
-        console.warn('roadrumbler: import: ' + e);
-      });
+      chosen.text().then(
+        function (text) {
+          if (text.length > bound) return tooLarge();
+          RRRecords.waiting = RRRecords.wellFormed(text);
+          _rr_page_import(lengthBytesUTF8(RRRecords.waiting));
+        },
+        function (e) {
+          RRRecords.note(2, chosen.name + ' could not be read: nothing imported.');
+          console.warn('roadrumbler: import: ' + e);
+        }
+      );
     });
   },
 
@@ -135,8 +149,10 @@ mergeInto(LibraryManager.library, {
   rr_records_append__deps: ['$RRRecords'],
   rr_records_append: function (text) {
     try {
-      localStorage.setItem(RRRecords.key, (localStorage.getItem(RRRecords.key) || '') +
-          UTF8ToString(text));
+      localStorage.setItem(
+        RRRecords.key,
+        (localStorage.getItem(RRRecords.key) || '') + UTF8ToString(text)
+      );
       RRRecords.persist();
       return 0;
     } catch (e) {
@@ -161,10 +177,13 @@ mergeInto(LibraryManager.library, {
 
   rr_records_download: function (text) {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([UTF8ToString(text)],
-        {type: 'text/tab-separated-values'}));
+    link.href = URL.createObjectURL(
+      new Blob([UTF8ToString(text)], { type: 'text/tab-separated-values' })
+    );
     link.download = 'records.tsv';
     link.click();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    setTimeout(function () {
+      URL.revokeObjectURL(link.href);
+    }, 1000);
   },
 });

@@ -16,26 +16,38 @@ function hex(digest) {
 // Every file fetched afresh and checked against the build, so that a site copied up half
 // way is never kept: the worker then stays out, and the next visit tries again.
 function fill(cache) {
-  return Promise.all(Object.keys(files).map(function (name) {
-    return fetch(name, {cache: 'no-cache'}).then(function (response) {
-      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-      return response.clone().arrayBuffer().then(function (bytes) {
-        return crypto.subtle.digest('SHA-256', bytes);
-      }).then(function (digest) {
-        if (hex(digest) !== files[name]) throw new Error(name + ' is not the one of this build');
-        return cache.put(name, response);
+  return Promise.all(
+    Object.keys(files).map(function (name) {
+      return fetch(name, { cache: 'no-cache' }).then(function (response) {
+        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+        return response
+          .clone()
+          .arrayBuffer()
+          .then(function (bytes) {
+            return crypto.subtle.digest('SHA-256', bytes);
+          })
+          .then(function (digest) {
+            if (hex(digest) !== files[name])
+              throw new Error(name + ' is not the one of this build');
+            return cache.put(name, response);
+          });
       });
-    });
-  }));
+    })
+  );
 }
 
 // A first worker starts at once; a new build's waits for the page's word (index.html).
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(cacheName).then(fill).catch(function (e) {
-    return caches.delete(cacheName).then(function () {
-      throw e;
-    });
-  }));
+  event.waitUntil(
+    caches
+      .open(cacheName)
+      .then(fill)
+      .catch(function (e) {
+        return caches.delete(cacheName).then(function () {
+          throw e;
+        });
+      })
+  );
 });
 
 self.addEventListener('message', function (event) {
@@ -43,13 +55,19 @@ self.addEventListener('message', function (event) {
 });
 
 self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (name) {
-      return name.startsWith(prefix) && name !== cacheName;
-    }).map(function (name) {
-      return caches.delete(name);
-    }));
-  }));
+  event.waitUntil(
+    caches.keys().then(function (names) {
+      return Promise.all(
+        names
+          .filter(function (name) {
+            return name.startsWith(prefix) && name !== cacheName;
+          })
+          .map(function (name) {
+            return caches.delete(name);
+          })
+      );
+    })
+  );
 });
 
 // The site's files from the cache, whatever the query (?time=); the folder is index.html.
@@ -60,9 +78,14 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET' || !request.url.startsWith(scope)) return;
   var name = request.url.slice(scope.length).replace(/[?#].*/, '') || 'index.html';
   if (!Object.prototype.hasOwnProperty.call(files, name)) return;
-  event.respondWith(caches.open(cacheName).then(function (cache) {
-    return cache.match(name);
-  }).then(function (kept) {
-    return kept || fetch(request);
-  }));
+  event.respondWith(
+    caches
+      .open(cacheName)
+      .then(function (cache) {
+        return cache.match(name);
+      })
+      .then(function (kept) {
+        return kept || fetch(request);
+      })
+  );
 });

@@ -8,8 +8,23 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { raceCostAtSizes, recordUploads } from './picture_cost.mjs';
 import {
-  blockStorage, check, cpuOver, fresh, keepShots, launch, referencePages, run, screenPixel, serve, shot, sleep, startPilot,
-  stopPilot, storeRecords, titleMenu, waitFor,
+  blockStorage,
+  check,
+  cpuOver,
+  fresh,
+  keepShots,
+  launch,
+  referencePages,
+  run,
+  screenPixel,
+  serve,
+  shot,
+  sleep,
+  startPilot,
+  stopPilot,
+  storeRecords,
+  titleMenu,
+  waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -39,12 +54,15 @@ function instrument() {
   const probe = { presents: [], yields: 0, contexts: [], tones: [], keys: [] };
   window.__probe = probe;
   // Whether the page cancelled the browser's own use of each key, once every listener ran.
-  window.addEventListener('keydown', (e) => setTimeout(() => probe.keys.push([e.key, e.defaultPrevented])));
+  window.addEventListener('keydown', (e) =>
+    setTimeout(() => probe.keys.push([e.key, e.defaultPrevented]))
+  );
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     // A frame's bands of changed rows come in one go: one present.
     const now = performance.now();
-    if (this.canvas.id === 'screen' && !(now - probe.presents[probe.presents.length - 1] < 4)) probe.presents.push(now);
+    if (this.canvas.id === 'screen' && !(now - probe.presents[probe.presents.length - 1] < 4))
+      probe.presents.push(now);
     return put.apply(this, a);
   };
   const timeout = window.setTimeout;
@@ -156,7 +174,8 @@ async function clockReading(page, glyphs) {
 // The race: the lane of the car (its red body at the middle of its block), and the speed the
 // SPEED bar shows (ten pixels of blue a step from x = 74).
 function carLane(rgba) {
-  for (let lane = 0; lane < 10; ++lane) if (pixel(rgba, lane * 64 + 32, 321).join() === '170,0,0') return lane;
+  for (let lane = 0; lane < 10; ++lane)
+    if (pixel(rgba, lane * 64 + 32, 321).join() === '170,0,0') return lane;
   return -1;
 }
 // Steers the car into a lane no brick of the falling row reaches, its column clear from the
@@ -168,14 +187,16 @@ async function steerClear(page) {
     const lane = carLane(rgba);
     const field = pixel(rgba, 8, 470).join();
     const open = (l, top) => {
-      for (let y = top; y < 300; ++y) if (pixel(rgba, 64 * l + 32, y).join() !== field) return false;
+      for (let y = top; y < 300; ++y)
+        if (pixel(rgba, 64 * l + 32, y).join() !== field) return false;
       return true;
     };
     if (lane >= 0 && open(lane, 51)) return lane;
     // The nearest clear lane whose way there has no brick at the car's top edge.
     const reachable = (l) => {
       if (l < 0 || l > 9 || !open(l, 51)) return false;
-      for (let k = lane + Math.sign(l - lane); k !== l; k += Math.sign(l - lane)) if (!open(k, 299)) return false;
+      for (let k = lane + Math.sign(l - lane); k !== l; k += Math.sign(l - lane))
+        if (!open(k, 299)) return false;
       return true;
     };
     const nearest = [1, 2, 3, 4, 5, 6, 7, 8, 9].flatMap((d) => [lane - d, lane + d]);
@@ -222,21 +243,36 @@ async function shown(page) {
       .filter((b) => b.checkVisibility({ visibilityProperty: true }))
       .map((b) => ({ name: b.textContent.trim(), ...box(b) }));
     return {
-      ratio: devicePixelRatio, viewport: { w: innerWidth, h: innerHeight }, picture: box(picture),
-      backing: { w: picture.width, h: picture.height }, stage: box(document.getElementById('stage')),
-      buttons, paused: document.body.classList.contains('paused'), scrolls: document.documentElement.scrollHeight > innerHeight,
+      ratio: devicePixelRatio,
+      viewport: { w: innerWidth, h: innerHeight },
+      picture: box(picture),
+      backing: { w: picture.width, h: picture.height },
+      stage: box(document.getElementById('stage')),
+      buttons,
+      paused: document.body.classList.contains('paused'),
+      scrolls: document.documentElement.scrollHeight > innerHeight,
     };
   });
 }
 
 // The shown picture's pixel at the game's (x, y), read off canvas#picture.
 async function shownPixel(page, x, y) {
-  return page.evaluate((x, y) => {
-    const picture = document.getElementById('picture');
-    const data = picture.getContext('2d').getImageData(Math.floor(((x + 0.5) * picture.width) / 640),
-      Math.floor(((y + 0.5) * picture.height) / 480), 1, 1).data;
-    return [data[0], data[1], data[2]].join();
-  }, x, y);
+  return page.evaluate(
+    (x, y) => {
+      const picture = document.getElementById('picture');
+      const data = picture
+        .getContext('2d')
+        .getImageData(
+          Math.floor(((x + 0.5) * picture.width) / 640),
+          Math.floor(((y + 0.5) * picture.height) / 480),
+          1,
+          1
+        ).data;
+      return [data[0], data[1], data[2]].join();
+    },
+    x,
+    y
+  );
 }
 
 // The page's own buttons by name, as a player or a screen reader finds them.
@@ -260,24 +296,26 @@ function browserKeyPrevented(page, init) {
 }
 
 // Seven races kept by earlier visits, one line damaged, and the best five the page shows.
-const keptRecords = [
-  'time\tdate\tspeed\thits',
-  '1:30.00\t2026-12-01 10:00:00\t5\t2',
-  '0:58.20\t2026-12-02 11:00:00\t9\t0',
-  '0:4x.00\t2026-12-03 12:00:00\t9\t0',
-  '1:02.50\t2026-12-04 13:00:00\t8\t1',
-  '0:58.20\t2026-12-05 14:00:00\t10\t4',
-  '2:10.00\t2026-12-06 15:00:00\t3\t3',
-  '1:15.75\t2026-12-07 16:00:00\t7\t2',
-].join('\n') + '\n';
-const bestFive = [
-  'rank       time  date                 speed  hits',
-  '   1    0:58.20  2026-12-02 11:00:00      9     0',
-  '   1    0:58.20  2026-12-05 14:00:00     10     4',
-  '   3    1:02.50  2026-12-04 13:00:00      8     1',
-  '   4    1:15.75  2026-12-07 16:00:00      7     2',
-  '   5    1:30.00  2026-12-01 10:00:00      5     2',
-].join('\n') + '\n';
+const keptRecords =
+  [
+    'time\tdate\tspeed\thits',
+    '1:30.00\t2026-12-01 10:00:00\t5\t2',
+    '0:58.20\t2026-12-02 11:00:00\t9\t0',
+    '0:4x.00\t2026-12-03 12:00:00\t9\t0',
+    '1:02.50\t2026-12-04 13:00:00\t8\t1',
+    '0:58.20\t2026-12-05 14:00:00\t10\t4',
+    '2:10.00\t2026-12-06 15:00:00\t3\t3',
+    '1:15.75\t2026-12-07 16:00:00\t7\t2',
+  ].join('\n') + '\n';
+const bestFive =
+  [
+    'rank       time  date                 speed  hits',
+    '   1    0:58.20  2026-12-02 11:00:00      9     0',
+    '   1    0:58.20  2026-12-05 14:00:00     10     4',
+    '   3    1:02.50  2026-12-04 13:00:00      8     1',
+    '   4    1:15.75  2026-12-07 16:00:00      7     2',
+    '   5    1:30.00  2026-12-01 10:00:00      5     2',
+  ].join('\n') + '\n';
 
 let browser, gameUrl, referenceUrl;
 
@@ -285,7 +323,16 @@ let browser, gameUrl, referenceUrl;
 // case), instrumented, at the given size; with `records` kept beforehand, or with `storage`
 // false in a browser that keeps nothing for the page; in the test's browser unless `within`
 // another.
-async function openGame({ width = 1400, height = 1100, ratio = 1, touch = false, records = null, storage = true, search = '', within = browser } = {}) {
+async function openGame({
+  width = 1400,
+  height = 1100,
+  ratio = 1,
+  touch = false,
+  records = null,
+  storage = true,
+  search = '',
+  within = browser,
+} = {}) {
   const kept = records === null ? [] : [[storeRecords, records]];
   const { page, log, close } = await fresh(within, {
     viewport: { width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch },
@@ -303,55 +350,104 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   check(started, 'a first frame');
   const firstFrame = await page.evaluate(() => __probe.presents[0]);
   await sleep(1000);
-  check(mismatches(await canvasPixels(page), title) === 0, 'the title screen as the headless host draws it, copied off canvas#screen');
+  check(
+    mismatches(await canvasPixels(page), title) === 0,
+    'the title screen as the headless host draws it, copied off canvas#screen'
+  );
   const layout = await shown(page);
-  check((await page.title()) === 'ROADRUMBLER' && layout.picture.w === 1400 && layout.picture.h === 1050 && !layout.scrolls,
-    `page title, the picture 1400x1050 in a 1400x1100 page, no scrolling (${JSON.stringify(layout.picture)})`);
+  check(
+    (await page.title()) === 'ROADRUMBLER' &&
+      layout.picture.w === 1400 &&
+      layout.picture.h === 1050 &&
+      !layout.scrolls,
+    `page title, the picture 1400x1050 in a 1400x1100 page, no scrolling (${JSON.stringify(layout.picture)})`
+  );
   await shot(page, 'title');
 
   // The records kept in the page: the best five, folded away under their name, the damaged line told.
   const records = await page.evaluate(() => {
     const records = document.getElementById('records');
-    return { text: records.hidden ? null : records.textContent, open: document.getElementById('records-box').open };
+    return {
+      text: records.hidden ? null : records.textContent,
+      open: document.getElementById('records-box').open,
+    };
   });
-  check(records.text === bestFive && !records.open, `the best five kept races, folded away ${JSON.stringify(records)}`);
-  check(await page.evaluate(() => __probe.contexts.length === 0), 'no audio before the first key or click');
+  check(
+    records.text === bestFive && !records.open,
+    `the best five kept races, folded away ${JSON.stringify(records)}`
+  );
+  check(
+    await page.evaluate(() => __probe.contexts.length === 0),
+    'no audio before the first key or click'
+  );
   await (await page.$('#records-box summary')).click();
   await sleep(200);
   const opened = await shown(page);
-  check(JSON.stringify(opened.picture) === JSON.stringify(layout.picture), 'the records opened over the picture leave it as it was');
+  check(
+    JSON.stringify(opened.picture) === JSON.stringify(layout.picture),
+    'the records opened over the picture leave it as it was'
+  );
   await shot(page, 'records');
   await (await page.$('#records-box summary')).click();
-  check(JSON.stringify(log.warnings) === JSON.stringify(['roadrumbler: local storage: records line 4: damaged record skipped']),
-    `one console line for the damaged record ${JSON.stringify(log.warnings)}`);
+  check(
+    JSON.stringify(log.warnings) ===
+      JSON.stringify(['roadrumbler: local storage: records line 4: damaged record skipped']),
+    `one console line for the damaged record ${JSON.stringify(log.warnings)}`
+  );
 
   // Down, Enter: the instructions; the first key started the audio. Alt+M mutes and never
   // reaches the game (an M would end the instructions).
   await press(page, 'ArrowDown');
   await press(page, 'Enter');
   await sleep(1000);
-  check(mismatches(await canvasPixels(page), instructions) === 0, 'Down, Enter: the instructions page');
-  check(await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran),
-    'the first key started the audio');
+  check(
+    mismatches(await canvasPixels(page), instructions) === 0,
+    'Down, Enter: the instructions page'
+  );
+  check(
+    await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran),
+    'the first key started the audio'
+  );
   await shot(page, 'instructions');
-  const muteState = () => page.evaluate(() => Array.from(document.querySelectorAll('.mute')).map((b) => b.getAttribute('aria-pressed')).join());
+  const muteState = () =>
+    page.evaluate(() =>
+      Array.from(document.querySelectorAll('.mute'))
+        .map((b) => b.getAttribute('aria-pressed'))
+        .join()
+    );
   await chord(page, 'Alt', 'm');
   const mutedByKey = await muteState();
   await sleep(300);
-  check(mutedByKey === 'true,true' && mismatches(await canvasPixels(page), instructions) === 0,
-    `Alt+M mutes (${mutedByKey}) and leaves the instructions up`);
+  check(
+    mutedByKey === 'true,true' && mismatches(await canvasPixels(page), instructions) === 0,
+    `Alt+M mutes (${mutedByKey}) and leaves the instructions up`
+  );
   await (await button(page, 'Mute')).click();
   await sleep(200);
-  check((await muteState()) === 'false,false' && mismatches(await canvasPixels(page), instructions) === 0,
-    'the Mute button sounds again and leaves the instructions up');
+  check(
+    (await muteState()) === 'false,false' &&
+      mismatches(await canvasPixels(page), instructions) === 0,
+    'the Mute button sounds again and leaves the instructions up'
+  );
   await press(page, ' ');
   await sleep(500);
   let picture = await canvasPixels(page);
-  check(pixel(picture, 300, 230).join() === '0,0,0' && pixel(picture, 257, 245).join() === '85,255,255',
-    'a key returns to the title, PLAY highlighted');
-  const keys = await page.evaluate(() => __probe.keys.filter(([key]) => key !== 'Alt' && key !== 'm'));
-  check(JSON.stringify(keys) === JSON.stringify([['ArrowDown', true], ['Enter', true], [' ', true]]),
-    `the game's keys do not scroll the page ${JSON.stringify(keys)}`);
+  check(
+    pixel(picture, 300, 230).join() === '0,0,0' && pixel(picture, 257, 245).join() === '85,255,255',
+    'a key returns to the title, PLAY highlighted'
+  );
+  const keys = await page.evaluate(() =>
+    __probe.keys.filter(([key]) => key !== 'Alt' && key !== 'm')
+  );
+  check(
+    JSON.stringify(keys) ===
+      JSON.stringify([
+        ['ArrowDown', true],
+        ['Enter', true],
+        [' ', true],
+      ]),
+    `the game's keys do not scroll the page ${JSON.stringify(keys)}`
+  );
 
   // The browser's keys keep their meaning; the game's and the host's do not.
   const keyCases = [
@@ -369,9 +465,13 @@ async function playOnTheDesktop(title, instructions, glyphs) {
     [{ key: 'F11', code: 'F11' }, true],
   ];
   const keyResults = [];
-  for (const [init, expected] of keyCases) keyResults.push([init, await browserKeyPrevented(page, init), expected]);
+  for (const [init, expected] of keyCases)
+    keyResults.push([init, await browserKeyPrevented(page, init), expected]);
   const wrong = keyResults.filter(([, got, expected]) => got !== expected);
-  check(wrong.length === 0, `only the game's and the host's keys are kept from the browser ${JSON.stringify(wrong)}`);
+  check(
+    wrong.length === 0,
+    `only the game's and the host's keys are kept from the browser ${JSON.stringify(wrong)}`
+  );
   await sleep(300);
 
   // Alt+Enter: fullscreen, and no Enter for the game (which would start a race).
@@ -382,10 +482,17 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   await chord(page, 'Alt', 'Enter');
   await sleep(300);
   picture = await canvasPixels(page);
-  check(inFullscreen && (await page.evaluate(() => document.fullscreenElement === null)) &&
-    pixel(picture, 257, 245).join() === '85,255,255', 'Alt+Enter toggles fullscreen and never reaches the game');
-  check(fullscreen.picture.h === fullscreen.viewport.h || fullscreen.picture.w === fullscreen.viewport.w,
-    `in fullscreen the picture takes the whole screen (${JSON.stringify(fullscreen.picture)} in ${JSON.stringify(fullscreen.viewport)})`);
+  check(
+    inFullscreen &&
+      (await page.evaluate(() => document.fullscreenElement === null)) &&
+      pixel(picture, 257, 245).join() === '85,255,255',
+    'Alt+Enter toggles fullscreen and never reaches the game'
+  );
+  check(
+    fullscreen.picture.h === fullscreen.viewport.h ||
+      fullscreen.picture.w === fullscreen.viewport.w,
+    `in fullscreen the picture takes the whole screen (${JSON.stringify(fullscreen.picture)} in ${JSON.stringify(fullscreen.viewport)})`
+  );
 
   // PLAY: the race, its clock on real time, a pass a frame.
   await press(page, 'Enter');
@@ -396,29 +503,52 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   const presentsBefore = await page.evaluate(() => [__probe.presents.length, performance.now()]);
   await sleep(3000);
   const presentsAfter = await page.evaluate(() => [__probe.presents.length, performance.now()]);
-  const raceFps = ((presentsAfter[0] - presentsBefore[0]) * 1000) / (presentsAfter[1] - presentsBefore[1]);
-  check(Math.abs(raceFps - 60) < 3, `the bricks slide at 60 passes a second (${raceFps.toFixed(1)} frames)`);
+  const raceFps =
+    ((presentsAfter[0] - presentsBefore[0]) * 1000) / (presentsAfter[1] - presentsBefore[1]);
+  check(
+    Math.abs(raceFps - 60) < 3,
+    `the bricks slide at 60 passes a second (${raceFps.toFixed(1)} frames)`
+  );
   const second = await clockReading(page, glyphs);
   const wall = (second.at - first.at) / 1000;
-  check(Math.abs(second.seconds - first.seconds - wall) < 0.12,
-    `the race clock runs at real time ("${first.text}" then "${second.text}" ${wall.toFixed(2)} s later)`);
+  check(
+    Math.abs(second.seconds - first.seconds - wall) < 0.12,
+    `the race clock runs at real time ("${first.text}" then "${second.text}" ${wall.toFixed(2)} s later)`
+  );
   await shot(page, 'race');
 
   // Each way to pause, and each way to go on: time stands still meanwhile, the picture shows
   // dimmed with PAUSED, canvas#screen keeps the game's picture, and the key that goes on
   // never reaches the game (Right would move the car).
   const pauses = [
-    { name: 'the Pause key, then a key', pause: () => press(page, 'Pause'), resume: () => press(page, 'ArrowRight') },
-    { name: 'Alt+P, then Alt+P', pause: () => chord(page, 'Alt', 'p'), resume: () => chord(page, 'Alt', 'p') },
-    { name: 'the Pause button, then the Pause button', pause: async () => (await button(page, 'Pause')).click(),
-      resume: async () => (await button(page, 'Pause')).click() },
-    { name: 'a lost focus, then a click on the picture', pause: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
-      resume: () => page.mouse.click(700, 500) },
-    { name: 'a hidden page, shown again, then a key', hidden: true,
-      pause: () => page.evaluate(() => {
-        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }),
+    {
+      name: 'the Pause key, then a key',
+      pause: () => press(page, 'Pause'),
+      resume: () => press(page, 'ArrowRight'),
+    },
+    {
+      name: 'Alt+P, then Alt+P',
+      pause: () => chord(page, 'Alt', 'p'),
+      resume: () => chord(page, 'Alt', 'p'),
+    },
+    {
+      name: 'the Pause button, then the Pause button',
+      pause: async () => (await button(page, 'Pause')).click(),
+      resume: async () => (await button(page, 'Pause')).click(),
+    },
+    {
+      name: 'a lost focus, then a click on the picture',
+      pause: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+      resume: () => page.mouse.click(700, 500),
+    },
+    {
+      name: 'a hidden page, shown again, then a key',
+      hidden: true,
+      pause: () =>
+        page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }),
       resume: async () => {
         await page.evaluate(() => {
           delete document.hidden;
@@ -426,7 +556,8 @@ async function playOnTheDesktop(title, instructions, glyphs) {
         });
         await sleep(300);
         await press(page, 'ArrowRight');
-      } },
+      },
+    },
   ];
   for (const c of pauses) {
     const lane = await steerClear(page);
@@ -446,9 +577,16 @@ async function playOnTheDesktop(title, instructions, glyphs) {
     const afterLane = carLane(await canvasPixels(page));
     const still = before.seconds === during.seconds;
     const goesOn = after.seconds > during.seconds && !afterState.paused;
-    check(state.paused && still && label === '255,255,255' && field === '0,65,0' && goesOn && afterLane === lane,
+    check(
+      state.paused &&
+        still &&
+        label === '255,255,255' &&
+        field === '0,65,0' &&
+        goesOn &&
+        afterLane === lane,
       `${c.name}: paused (${state.paused}, PAUSED ${label}, the field ${field}), the clock still ` +
-      `("${before.text}", "${during.text}"), then on ("${after.text}"), the car in lane ${lane} then ${afterLane}`);
+        `("${before.text}", "${during.text}"), then on ("${after.text}"), the car in lane ${lane} then ${afterLane}`
+    );
   }
 
   // Full speed, then the car waits in its lane: five hits of a 100 Hz tone lose the race.
@@ -458,26 +596,39 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   await steerClear(page);
   await press(page, 'ArrowUp', 21);
   const full = await waitFor(async () => speedShown(await canvasPixels(page)) === 10, 3000);
-  const lost = await waitFor(async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0', 30000);
+  const lost = await waitFor(
+    async () => pixel(await canvasPixels(page), 320, 240).join() === '121,0,0',
+    30000
+  );
   check(full && lost, `full speed (${full}), then five bricks hit the car: the lose screen`);
   await shot(page, 'lost');
   const tones = await page.evaluate(() => __probe.tones);
   const tone = tones[0] || { ramps: [] };
   const length = tone.stop - tone.start;
   const [up, down] = tone.ramps;
-  check(tones.length === 5 && tone.type === 'square' && Math.abs(tone.hz - 100) < 0.01 &&
-    Math.abs(length - 0.566) < 0.002 && up[0] === 0.3 && Math.abs(up[1] - tone.start - 0.001) < 1e-6 &&
-    down[0] === 0 && down[1] === tone.stop,
-    `${tones.length} hits: the first a square wave at ${Number(tone.hz).toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`);
-  check(tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
-    'every hit the same tone');
+  check(
+    tones.length === 5 &&
+      tone.type === 'square' &&
+      Math.abs(tone.hz - 100) < 0.01 &&
+      Math.abs(length - 0.566) < 0.002 &&
+      up[0] === 0.3 &&
+      Math.abs(up[1] - tone.start - 0.001) < 1e-6 &&
+      down[0] === 0 &&
+      down[1] === tone.stop,
+    `${tones.length} hits: the first a square wave at ${Number(tone.hz).toFixed(3)} Hz for ${length.toFixed(4)} s, 1 ms ramps to 0.3`
+  );
+  check(
+    tones.every((t) => t.hz === tone.hz && Math.abs(t.stop - t.start - length) < 1e-9),
+    'every hit the same tone'
+  );
 
   // The lose screen takes a key once its hit has sounded and its four seconds have passed,
   // later on a busy machine: a key each half second until the title is back, and not paused
   // (a key goes on from a pause without reaching the game). Then Up, Enter on the title: EXIT,
   // the picture gone, and Play again. Each step is waited for, and told when it did not come.
   await sleep(4000);
-  const highlighted = async (line) => pixel(await canvasPixels(page), 257, 229 + 16 * line).join() === '85,255,255';
+  const highlighted = async (line) =>
+    pixel(await canvasPixels(page), 257, 229 + 16 * line).join() === '85,255,255';
   let state = null;
   const titleBack = await waitFor(async () => {
     await press(page, ' ');
@@ -487,26 +638,51 @@ async function playOnTheDesktop(title, instructions, glyphs) {
   }, 20000);
   await press(page, 'ArrowUp');
   const onExit = await waitFor(() => highlighted(4), 3000);
-  check(titleBack && onExit, `a key after the lose screen: the title (${titleBack}, paused ${state && state.paused}), ` +
-    `then Up: EXIT highlighted (${onExit})`);
+  check(
+    titleBack && onExit,
+    `a key after the lose screen: the title (${titleBack}, paused ${state && state.paused}), ` +
+      `then Up: EXIT highlighted (${onExit})`
+  );
   await press(page, 'Enter');
-  const ended = await waitFor(() => page.evaluate(() => !document.getElementById('ended').hidden), 3000);
+  const ended = await waitFor(
+    () => page.evaluate(() => !document.getElementById('ended').hidden),
+    3000
+  );
   const end = await page.evaluate(() => {
     const hidden = (id) => getComputedStyle(document.getElementById(id)).visibility === 'hidden';
-    return { line: document.getElementById('end').textContent, picture: hidden('stage'), controls: hidden('controls'),
-      focus: document.activeElement.textContent };
+    return {
+      line: document.getElementById('end').textContent,
+      picture: hidden('stage'),
+      controls: hidden('controls'),
+      focus: document.activeElement.textContent,
+    };
   });
-  check(ended && end.line === 'ROADRUMBLER has ended' && end.picture && end.controls && end.focus === 'Play again',
-    `Up, Enter: "${end.line}", the picture and the controls gone, Play again at hand (${JSON.stringify(end)})`);
+  check(
+    ended &&
+      end.line === 'ROADRUMBLER has ended' &&
+      end.picture &&
+      end.controls &&
+      end.focus === 'Play again',
+    `Up, Enter: "${end.line}", the picture and the controls gone, Play again at hand (${JSON.stringify(end)})`
+  );
   await shot(page, 'ended');
   check(log.errors.length === 0, `no errors on the page ${JSON.stringify(log.errors)}`);
-  check(await page.evaluate((text) => localStorage.getItem('roadrumbler.records') === text, keptRecords),
-    'the records kept as they were, no race won');
+  check(
+    await page.evaluate(
+      (text) => localStorage.getItem('roadrumbler.records') === text,
+      keptRecords
+    ),
+    'the records kept as they were, no race won'
+  );
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), press(page, 'Enter')]);
   const again = await waitFor(() => page.evaluate(() => __probe.presents.length > 0), 3000);
   await sleep(1000);
-  check(again && mismatches(await canvasPixels(page), title) === 0 &&
-    (await page.evaluate(() => document.getElementById('ended').hidden)), 'Play again: the page reloaded, the title again');
+  check(
+    again &&
+      mismatches(await canvasPixels(page), title) === 0 &&
+      (await page.evaluate(() => document.getElementById('ended').hidden)),
+    'Play again: the page reloaded, the title again'
+  );
   await close();
   return { firstFrame, raceFps };
 }
@@ -533,15 +709,25 @@ async function pictureSizes() {
       const s = await shown(page);
       const p = s.picture;
       const device = { w: Math.round(p.w * s.ratio), h: Math.round(p.h * s.ratio) };
-      const inside = p.x >= 0 && p.y >= 0 && p.x + p.w <= s.viewport.w + 0.01 && p.y + p.h <= s.viewport.h + 0.01;
+      const inside =
+        p.x >= 0 &&
+        p.y >= 0 &&
+        p.x + p.w <= s.viewport.w + 0.01 &&
+        p.y + p.h <= s.viewport.h + 0.01;
       const fourByThree = Math.abs(device.w * 3 - device.h * 4) <= 4;
       // The largest: it meets its room's edges on one side or the other.
       const largest = Math.abs(p.w - s.stage.w) <= 1 || Math.abs(p.h - s.stage.h) <= 1;
-      const least = (!size.least.w || p.w >= size.least.w) && (!size.least.h || p.h >= size.least.h);
+      const least =
+        (!size.least.w || p.w >= size.least.w) && (!size.least.h || p.h >= size.least.h);
       const exact = Math.abs(s.backing.w - device.w) <= 1 && Math.abs(s.backing.h - device.h) <= 1;
-      const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      const overlap = (a, b) =>
+        a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
       const covered = s.buttons.filter((b) => overlap(b, p)).map((b) => b.name);
-      const inSight = s.buttons.filter((b) => b.x < 0 || b.y < 0 || b.x + b.w > s.viewport.w + 0.5 || b.y + b.h > s.viewport.h + 0.5)
+      const inSight = s.buttons
+        .filter(
+          (b) =>
+            b.x < 0 || b.y < 0 || b.x + b.w > s.viewport.w + 0.5 || b.y + b.h > s.viewport.h + 0.5
+        )
         .map((b) => b.name);
       const names = s.buttons.map((b) => b.name);
       const pad = ['Left', 'Right', 'Up', 'Down', 'Enter', 'Esc', 'Pause', 'Mute'];
@@ -551,29 +737,47 @@ async function pictureSizes() {
         : !names.includes('Left');
       // Touch: below the picture in portrait, at its sides in landscape.
       const padButtons = s.buttons.filter((b) => ['Left', 'Enter'].includes(b.name));
-      const padPlace = !size.touch || (size.width < size.height
-        ? padButtons.every((b) => b.y >= p.y + p.h)
-        : padButtons[0].x + padButtons[0].w <= p.x && padButtons[1].x >= p.x + p.w);
-      check(started && inside && fourByThree && largest && least && exact && covered.length === 0 && inSight.length === 0 &&
-        padOk && padPlace && log.errors.length === 0,
+      const padPlace =
+        !size.touch ||
+        (size.width < size.height
+          ? padButtons.every((b) => b.y >= p.y + p.h)
+          : padButtons[0].x + padButtons[0].w <= p.x && padButtons[1].x >= p.x + p.w);
+      check(
+        started &&
+          inside &&
+          fourByThree &&
+          largest &&
+          least &&
+          exact &&
+          covered.length === 0 &&
+          inSight.length === 0 &&
+          padOk &&
+          padPlace &&
+          log.errors.length === 0,
         `${size.width}x${size.height} at ${size.ratio}${size.touch ? ', touch' : ''}, ${records ? 'five records' : 'no records'}: ` +
-        `the picture ${device.w}x${device.h} device pixels at (${p.x.toFixed(1)}, ${p.y.toFixed(1)}) in a room of ` +
-        `${s.stage.w.toFixed(1)}x${s.stage.h.toFixed(1)}, backed by ${s.backing.w}x${s.backing.h}` +
-        `${covered.length ? `, under ${covered}` : ''}${inSight.length ? `, out of sight: ${inSight}` : ''}` +
-        `${padOk && padPlace ? '' : ', the touch buttons wrong'}${log.errors.length ? ` ${log.errors}` : ''}`);
+          `the picture ${device.w}x${device.h} device pixels at (${p.x.toFixed(1)}, ${p.y.toFixed(1)}) in a room of ` +
+          `${s.stage.w.toFixed(1)}x${s.stage.h.toFixed(1)}, backed by ${s.backing.w}x${s.backing.h}` +
+          `${covered.length ? `, under ${covered}` : ''}${inSight.length ? `, out of sight: ${inSight}` : ''}` +
+          `${padOk && padPlace ? '' : ', the touch buttons wrong'}${log.errors.length ? ` ${log.errors}` : ''}`
+      );
       seen.push(JSON.stringify(p));
       await shot(page, `size-${size.name}${records ? '-records' : ''}`);
       if (records && size.touch) await phoneControls(page, size);
       await close();
     }
-    check(seen[0] === seen[1], `${size.width}x${size.height}: the records leave the picture where it was`);
+    check(
+      seen[0] === seen[1],
+      `${size.width}x${size.height}: the records leave the picture where it was`
+    );
   }
 }
 
 // On a phone every control takes a finger (44 CSS pixels each way), and the records open
 // inside the screen, every one of their buttons in reach.
 async function phoneControls(page, size) {
-  const small = (await shown(page)).buttons.filter((b) => b.w < 44 || b.h < 44).map((b) => `${b.name} ${b.w}x${b.h}`);
+  const small = (await shown(page)).buttons
+    .filter((b) => b.w < 44 || b.h < 44)
+    .map((b) => `${b.name} ${b.w}x${b.h}`);
   await (await page.$('#records-box summary')).click();
   await sleep(300);
   const opened = await shown(page);
@@ -581,20 +785,40 @@ async function phoneControls(page, size) {
     const r = document.getElementById('records-panel').getBoundingClientRect();
     return { x: r.x, y: r.y, w: r.width, h: r.height };
   });
-  const inside = panel.x >= 0 && panel.y >= 0 && panel.x + panel.w <= opened.viewport.w + 0.5 && panel.y + panel.h <= opened.viewport.h + 0.5;
-  const out = opened.buttons.filter((b) => b.x < 0 || b.y < 0 || b.x + b.w > opened.viewport.w + 0.5 || b.y + b.h > opened.viewport.h + 0.5)
+  const inside =
+    panel.x >= 0 &&
+    panel.y >= 0 &&
+    panel.x + panel.w <= opened.viewport.w + 0.5 &&
+    panel.y + panel.h <= opened.viewport.h + 0.5;
+  const out = opened.buttons
+    .filter(
+      (b) =>
+        b.x < 0 ||
+        b.y < 0 ||
+        b.x + b.w > opened.viewport.w + 0.5 ||
+        b.y + b.h > opened.viewport.h + 0.5
+    )
     .map((b) => b.name);
-  const tiny = opened.buttons.filter((b) => b.w < 44 || b.h < 44).map((b) => `${b.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
-  check(small.length === 0 && inside && out.length === 0 && tiny.length === 0,
+  const tiny = opened.buttons
+    .filter((b) => b.w < 44 || b.h < 44)
+    .map((b) => `${b.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
+  check(
+    small.length === 0 && inside && out.length === 0 && tiny.length === 0,
     `${size.width}x${size.height}, touch: every control at least 44x44 ${JSON.stringify([...small, ...tiny])}, the records ` +
-    `open inside the screen (${panel.x.toFixed(0)}, ${panel.w.toFixed(0)} wide)${out.length ? `, out of sight: ${out}` : ''}`);
+      `open inside the screen (${panel.x.toFixed(0)}, ${panel.w.toFixed(0)} wide)${out.length ? `, out of sight: ${out}` : ''}`
+  );
   await shot(page, `size-${size.name}-records-open`);
 }
 
 // A phone: a race started and steered by taps on the touch buttons, Up held while Left is
 // tapped, to a hit; the first tap started the sound; Pause by tap, and a tap that goes on.
 async function playByTouch() {
-  const { page, log, started, close } = await openGame({ width: 390, height: 844, ratio: 3, touch: true });
+  const { page, log, started, close } = await openGame({
+    width: 390,
+    height: 844,
+    ratio: 3,
+    touch: true,
+  });
   await sleep(500);
   const cdp = await page.createCDPSession();
   const centre = async (name) => {
@@ -602,10 +826,14 @@ async function playByTouch() {
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   };
   const fingers = new Map();
-  const touch = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const touch = async (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const down = async (name, id) => {
     fingers.set(id, await centre(name));
-    await touch('touchStart', Array.from(fingers, ([i, p]) => ({ ...p, id: i })));
+    await touch(
+      'touchStart',
+      Array.from(fingers, ([i, p]) => ({ ...p, id: i }))
+    );
   };
   const up = async (id) => {
     const point = fingers.get(id);
@@ -623,7 +851,10 @@ async function playByTouch() {
   await sleep(500);
   let picture = await canvasPixels(page);
   const audio = await page.evaluate(() => __probe.contexts.length === 1 && __probe.contexts[0].ran);
-  check(started && pixel(picture, 5, 5).join() === '170,170,170' && audio, `a tap on Enter starts a race, and the sound (${audio})`);
+  check(
+    started && pixel(picture, 5, 5).join() === '170,170,170' && audio,
+    `a tap on Enter starts a race, and the sound (${audio})`
+  );
   const lane = carLane(picture);
   // Up held: one press, then the repeat of a held key (16 presses, speed 8); Left tapped
   // twice meanwhile; then Pause, and the picture read while the race stands still. Five hits
@@ -641,14 +872,19 @@ async function playByTouch() {
   picture = await canvasPixels(page);
   const speed = speedShown(picture);
   const steered = carLane(picture);
-  check(lane >= 2 && steered === lane - 2 && speed >= 6,
-    `Up held while Left is tapped twice: the car from lane ${lane} to ${steered}, the speed from 3 to ${speed}`);
+  check(
+    lane >= 2 && steered === lane - 2 && speed >= 6,
+    `Up held while Left is tapped twice: the car from lane ${lane} to ${steered}, the speed from 3 to ${speed}`
+  );
 
   await tap('Right');
   await sleep(300);
   const after = await shown(page);
   const laneAfter = carLane(await canvasPixels(page));
-  check(paused && !after.paused && laneAfter === steered, `a tap on Pause pauses; a tap on Right goes on and stays out of the race`);
+  check(
+    paused && !after.paused && laneAfter === steered,
+    `a tap on Pause pauses; a tap on Right goes on and stays out of the race`
+  );
   await shot(page, 'touch-race');
 
   const hit = await waitFor(() => page.evaluate(() => __probe.tones.length > 0), 20000);
@@ -673,7 +909,7 @@ function watchLanes() {
     for (let lane = 0; lane < 10; ++lane) {
       const i = (row * 640 + lane * 64 + 32) * 4;
       if (image.data[i] !== 170 || image.data[i + 1] !== 0 || image.data[i + 2] !== 0) continue;
-      if (seen.at && lane !== seen.from) seen.moves.push(now - seen.at), (seen.at = 0);
+      if (seen.at && lane !== seen.from) (seen.moves.push(now - seen.at), (seen.at = 0));
       seen.lane = lane;
     }
   };
@@ -703,12 +939,22 @@ async function touchAsQuickAsKeys() {
     await sleep(ms);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [point] });
   };
-  const presses = [[10, 'Left'], [10, 'Right'], [40, 'Left'], [40, 'Right'], [150, 'Left'], [150, 'Right']];
+  const presses = [
+    [10, 'Left'],
+    [10, 'Right'],
+    [40, 'Left'],
+    [40, 'Right'],
+    [150, 'Left'],
+    [150, 'Right'],
+  ];
   const race = async (press) => {
     await press(60, 'Enter');
     await waitFor(async () => (await screenPixel(page, 5, 5)) === '170,170,170', 2000);
     await sleep(300);
-    await page.evaluate(() => { window.__lanes.moves = []; window.__lanes.frames = []; });
+    await page.evaluate(() => {
+      window.__lanes.moves = [];
+      window.__lanes.frames = [];
+    });
     let gaps = [];
     for (const [ms, name] of presses) {
       const first = await page.evaluate(() => window.__lanes.frames.length);
@@ -728,7 +974,13 @@ async function touchAsQuickAsKeys() {
   };
   await page.evaluate(watchLanes);
   const byTouch = await race(hold);
-  const keyName = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Enter: 'Enter', Esc: 'Escape' };
+  const keyName = {
+    Left: 'ArrowLeft',
+    Right: 'ArrowRight',
+    Up: 'ArrowUp',
+    Enter: 'Enter',
+    Esc: 'Escape',
+  };
   const byKey = await race(async (ms, name) => {
     await page.keyboard.down(keyName[name]);
     await sleep(ms);
@@ -737,20 +989,36 @@ async function touchAsQuickAsKeys() {
   await close();
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const ms = (values) => values.map((v) => v.toFixed(0)).join(' ');
-  check(byTouch.moves.length >= 4 && byKey.moves.length >= 4,
-    `taps and keys move the car: ${byTouch.moves.length} and ${byKey.moves.length} of ${presses.length} moves seen`);
-  budget('touch: touchstart to the car moved', `${median(byTouch.moves).toFixed(0)} ms median (<= 25): ${ms(byTouch.moves)}; ` +
-    `a key's ${median(byKey.moves).toFixed(0)} ms: ${ms(byKey.moves)}`, median(byTouch.moves) <= 25);
-  budget('touch: longest gap between frames', `${byTouch.longest.toFixed(0)} ms while a button is held (<= 25); ` +
-    `${byKey.longest.toFixed(0)} ms while a key is`, byTouch.longest <= 25);
+  check(
+    byTouch.moves.length >= 4 && byKey.moves.length >= 4,
+    `taps and keys move the car: ${byTouch.moves.length} and ${byKey.moves.length} of ${presses.length} moves seen`
+  );
+  budget(
+    'touch: touchstart to the car moved',
+    `${median(byTouch.moves).toFixed(0)} ms median (<= 25): ${ms(byTouch.moves)}; ` +
+      `a key's ${median(byKey.moves).toFixed(0)} ms: ${ms(byKey.moves)}`,
+    median(byTouch.moves) <= 25
+  );
+  budget(
+    'touch: longest gap between frames',
+    `${byTouch.longest.toFixed(0)} ms while a button is held (<= 25); ` +
+      `${byKey.longest.toFixed(0)} ms while a key is`,
+    byTouch.longest <= 25
+  );
 }
 
 // A gamepad, as the browser gives one (navigator.getGamepads, stubbed): not read at all until
 // the browser tells of one, which the page listens for once it has had a click; then A starts
 // a race, the D-pad steers, B leaves it.
 function stubPad() {
-  const pad = { id: 'stub', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  const pad = {
+    id: 'stub',
+    index: 0,
+    connected: true,
+    mapping: 'standard',
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
   window.__pad = { pad, reads: 0, connected: false };
   navigator.getGamepads = () => {
     ++window.__pad.reads;
@@ -769,9 +1037,13 @@ async function playByGamepad() {
     dispatchEvent(new Event('gamepadconnected'));
   });
   const push = async (button, ms = 80) => {
-    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = true; }, button);
+    await page.evaluate((b) => {
+      window.__pad.pad.buttons[b].pressed = true;
+    }, button);
     await sleep(ms);
-    await page.evaluate((b) => { window.__pad.pad.buttons[b].pressed = false; }, button);
+    await page.evaluate((b) => {
+      window.__pad.pad.buttons[b].pressed = false;
+    }, button);
     await sleep(150);
   };
   await push(0); // A
@@ -782,9 +1054,11 @@ async function playByGamepad() {
   const steered = carLane(await canvasPixels(page));
   await push(1); // B
   const left = await waitFor(async () => (await screenPixel(page, 5, 5)) !== '170,170,170', 2000);
-  check(unread && racing && steered === lane + (lane > 0 ? -1 : 1) && left && log.errors.length === 0,
+  check(
+    unread && racing && steered === lane + (lane > 0 ? -1 : 1) && left && log.errors.length === 0,
     `a gamepad: not read until the browser tells of one (${unread}), then A starts a race (${racing}), the D-pad steers ` +
-    `(lane ${lane} to ${steered}), B leaves it (${left}) ${log.errors}`);
+      `(lane ${lane} to ${steered}), B leaves it (${left}) ${log.errors}`
+  );
   await close();
 }
 
@@ -795,15 +1069,21 @@ async function focusedControls() {
   await page.focus('#mute');
   await page.keyboard.press('Enter');
   await sleep(200);
-  const byEnter = await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed'));
+  const byEnter = await page.evaluate(() =>
+    document.getElementById('mute').getAttribute('aria-pressed')
+  );
   await page.focus('#mute');
   await page.keyboard.press(' ');
   await sleep(200);
-  const bySpace = await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed'));
+  const bySpace = await page.evaluate(() =>
+    document.getElementById('mute').getAttribute('aria-pressed')
+  );
   await sleep(300);
   const onTitle = await titleMenu(page);
-  check(byEnter === 'true' && bySpace === 'false' && onTitle,
-    `Mute focused: Enter presses it (${byEnter}), the space bar again (${bySpace}); the title stays (${onTitle})`);
+  check(
+    byEnter === 'true' && bySpace === 'false' && onTitle,
+    `Mute focused: Enter presses it (${byEnter}), the space bar again (${bySpace}); the title stays (${onTitle})`
+  );
   await close();
 }
 
@@ -828,9 +1108,12 @@ async function budgetsMeasured(startup) {
   // where the game shows its picture.
   const recorded = await recordUploads(gameUrl);
   for (const r of await raceCostAtSizes(args.work, gameUrl, recorded.frames))
-    budget(`browser CPU, race at 10, ${r.name}`,
+    budget(
+      `browser CPU, race at 10, ${r.name}`,
       `${r.race.toFixed(2)} x the repainting page (<= 0.6), ${r.floor.toFixed(2)} x the uploads alone (<= 1.25); ` +
-      `median of ${r.rounds} rounds`, r.race <= 0.6 && r.floor <= 1.25);
+        `median of ${r.rounds} rounds`,
+      r.race <= 0.6 && r.floor <= 1.25
+    );
 }
 
 async function measuredBeside(startup, game, references) {
@@ -840,22 +1123,29 @@ async function measuredBeside(startup, game, references) {
   await sleep(settle);
   const twice = await shown(page);
   // The passes come in bursts, each up to date when it ends: counted as the next one ends.
-  const counts = () => page.evaluate(async () => {
-    const first = Module._rr_web_passes();
-    for (let i = 0; i < 60 && Module._rr_web_passes() === first; ++i) await new Promise(requestAnimationFrame);
-    return [Module._rr_web_passes(), __probe.yields, performance.now()];
-  });
+  const counts = () =>
+    page.evaluate(async () => {
+      const first = Module._rr_web_passes();
+      for (let i = 0; i < 60 && Module._rr_web_passes() === first; ++i)
+        await new Promise(requestAnimationFrame);
+      return [Module._rr_web_passes(), __probe.yields, performance.now()];
+    });
   const before = await counts();
   const [title, blank] = await cpuOver([game, references], idleWindow);
   const after = await counts();
   const perSecond = (i) => ((after[i] - before[i]) * 1000) / (after[2] - before[2]);
   const titleFps = perSecond(0);
   const titleWakes = perSecond(1);
-  check(Math.abs(titleFps - 60) < 3 && titleWakes < 6,
-    `the idle title polls at 60 passes a second (${titleFps.toFixed(1)}), the page woken ${titleWakes.toFixed(1)} times a second`);
+  check(
+    Math.abs(titleFps - 60) < 3 && titleWakes < 6,
+    `the idle title polls at 60 passes a second (${titleFps.toFixed(1)}), the page woken ${titleWakes.toFixed(1)} times a second`
+  );
   // Twice the picture's size in device pixels: each of the game's pixels two by two, exactly,
   // as the page shows it (a screenshot) whatever canvas shows it.
-  const screenshot = await page.screenshot({ encoding: 'base64', clip: { ...twice.picture, width: twice.picture.w, height: twice.picture.h } });
+  const screenshot = await page.screenshot({
+    encoding: 'base64',
+    clip: { ...twice.picture, width: twice.picture.w, height: twice.picture.h },
+  });
   const sharp = await page.evaluate(async (png) => {
     const image = new Image();
     image.src = `data:image/png;base64,${png}`;
@@ -874,14 +1164,22 @@ async function measuredBeside(startup, game, references) {
     let wrong = 0;
     for (let y = 0; y < 960; ++y)
       for (let x = 0; x < 1280; ++x) {
-        const i = (y * 1280 + x) * 4, j = ((y >> 1) * 640 + (x >> 1)) * 4;
-        if (shownData[i] !== game[j] || shownData[i + 1] !== game[j + 1] || shownData[i + 2] !== game[j + 2]) ++wrong;
+        const i = (y * 1280 + x) * 4,
+          j = ((y >> 1) * 640 + (x >> 1)) * 4;
+        if (
+          shownData[i] !== game[j] ||
+          shownData[i + 1] !== game[j + 1] ||
+          shownData[i + 2] !== game[j + 2]
+        )
+          ++wrong;
       }
     return wrong;
   }, screenshot);
   await reference.goto(`${referenceUrl}repaint.html`, { waitUntil: 'load' });
-  check(twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
-    `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`);
+  check(
+    twice.backing.w === 1280 && twice.backing.h === 960 && sharp === 0,
+    `in 1280x992 the picture at twice its size, ${twice.backing.w}x${twice.backing.h}, each pixel a sharp 2x2 on the screen (${sharp} unlike)`
+  );
   // A race at speed 10 as a player drives it, clear of the bricks, measured once it has
   // settled: in its first seconds the browser compiles the race's code again, optimised.
   await startPilot(page);
@@ -898,18 +1196,42 @@ async function measuredBeside(startup, game, references) {
   const gzip = Number(args['site-gzip']);
   const ratio = Number(args['wasm-us']) / Number(args['native-us']);
   const percent = (cores) => `${(cores * 100).toFixed(1)} %`;
-  budget('site, all it serves, gzip -9', `${(gzip / 1024).toFixed(1)} KB (<= 100 KB)`, gzip <= 100 * 1024);
-  budget('first frame after navigation', `${startup.firstFrame.toFixed(0)} ms (<= 300 ms)`, startup.firstFrame <= 300);
-  budget('passes a second, idle title', `${titleFps.toFixed(1)} (60 +/- 1), in ${titleWakes.toFixed(1)} wakes`, Math.abs(titleFps - 60) <= 1);
-  budget('frames a second, race', `${startup.raceFps.toFixed(1)} (60 +/- 1)`, Math.abs(startup.raceFps - 60) <= 1);
-  budget('browser CPU, race at 10, 2x',
+  budget(
+    'site, all it serves, gzip -9',
+    `${(gzip / 1024).toFixed(1)} KB (<= 100 KB)`,
+    gzip <= 100 * 1024
+  );
+  budget(
+    'first frame after navigation',
+    `${startup.firstFrame.toFixed(0)} ms (<= 300 ms)`,
+    startup.firstFrame <= 300
+  );
+  budget(
+    'passes a second, idle title',
+    `${titleFps.toFixed(1)} (60 +/- 1), in ${titleWakes.toFixed(1)} wakes`,
+    Math.abs(titleFps - 60) <= 1
+  );
+  budget(
+    'frames a second, race',
+    `${startup.raceFps.toFixed(1)} (60 +/- 1)`,
+    Math.abs(startup.raceFps - 60) <= 1
+  );
+  budget(
+    'browser CPU, race at 10, 2x',
     `${percent(race)} of a core, ${(race / repaint).toFixed(2)} x the repainting page's ${percent(repaint)} meanwhile ` +
-    `(<= 0.6; ${raceWindow / 1000} s of a race driven clear of the bricks, ${tones} tones)`, racing && race <= 0.6 * repaint);
-  budget('browser CPU, idle title',
+      `(<= 0.6; ${raceWindow / 1000} s of a race driven clear of the bricks, ${tones} tones)`,
+    racing && race <= 0.6 * repaint
+  );
+  budget(
+    'browser CPU, idle title',
     `${percent(title)} of a core, ${(title / blank).toFixed(2)} x the blank page's ${percent(blank)} meanwhile (<= 1.25)`,
-    title <= 1.25 * blank);
-  budget('title drawn, wasm / native',
-    `${ratio.toFixed(2)} (${args['wasm-us']} us / ${args['native-us']} us; <= 4)`, ratio <= 4);
+    title <= 1.25 * blank
+  );
+  budget(
+    'title drawn, wasm / native',
+    `${ratio.toFixed(2)} (${args['wasm-us']} us / ${args['native-us']} us; <= 4)`,
+    ratio <= 4
+  );
 }
 
 async function main() {
@@ -934,10 +1256,16 @@ async function main() {
 
     // Without local storage the game plays all the same, and shows no records.
     const closed = await openGame({ storage: false });
-    check(closed.started &&
-      (await closed.page.evaluate(() => document.getElementById('records').hidden &&
-        getComputedStyle(document.getElementById('records-box')).display === 'none')) && closed.log.errors.length === 0,
-      `without local storage: the title, no records, no errors ${JSON.stringify(closed.log.errors)}`);
+    check(
+      closed.started &&
+        (await closed.page.evaluate(
+          () =>
+            document.getElementById('records').hidden &&
+            getComputedStyle(document.getElementById('records-box')).display === 'none'
+        )) &&
+        closed.log.errors.length === 0,
+      `without local storage: the title, no records, no errors ${JSON.stringify(closed.log.errors)}`
+    );
     await closed.close();
 
     // Muted, a race's hits make no tone, and the sound rests.
@@ -945,11 +1273,19 @@ async function main() {
     await chord(quiet.page, 'Alt', 'm');
     await press(quiet.page, 'Enter');
     await press(quiet.page, 'ArrowUp', 21);
-    const lostQuietly = await waitFor(async () => pixel(await canvasPixels(quiet.page), 320, 240).join() === '121,0,0', 30000);
+    const lostQuietly = await waitFor(
+      async () => pixel(await canvasPixels(quiet.page), 320, 240).join() === '121,0,0',
+      30000
+    );
     await sleep(1500);
-    const sound = await quiet.page.evaluate(() => [__probe.tones.length, __probe.contexts.map((c) => c.context.state).join()]);
-    check(lostQuietly && sound[0] === 0 && sound[1] === 'suspended' && quiet.log.errors.length === 0,
-      `muted, a race lost to five hits: ${sound[0]} tones, the sound ${sound[1]} ${JSON.stringify(quiet.log.errors)}`);
+    const sound = await quiet.page.evaluate(() => [
+      __probe.tones.length,
+      __probe.contexts.map((c) => c.context.state).join(),
+    ]);
+    check(
+      lostQuietly && sound[0] === 0 && sound[1] === 'suspended' && quiet.log.errors.length === 0,
+      `muted, a race lost to five hits: ${sound[0]} tones, the sound ${sound[1]} ${JSON.stringify(quiet.log.errors)}`
+    );
     await quiet.close();
 
     await budgetsMeasured(startup);

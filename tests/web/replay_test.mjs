@@ -9,7 +9,19 @@ import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
-  check, fresh, keepShots, launch, run, serve, shot, sleep, startPilot, stopPilot, loseScreen, titleMenu, waitFor,
+  check,
+  fresh,
+  keepShots,
+  launch,
+  run,
+  serve,
+  shot,
+  sleep,
+  startPilot,
+  stopPilot,
+  loseScreen,
+  titleMenu,
+  waitFor,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -33,27 +45,41 @@ function verifyNatively(bytes, work) {
 
 // The line beside the picture, as the page shows it, and whether it keeps off the picture's
 // dashboard (its top 64 rows).
-const replayLine = (page) => page.evaluate(() => {
-  const line = document.getElementById('replay-line');
-  if (!line || line.hidden) return null;
-  const picture = document.getElementById('picture').getBoundingClientRect();
-  const below = line.getBoundingClientRect().top >= picture.top + (picture.height * 64) / 480 - 0.5;
-  return { text: line.textContent, role: line.getAttribute('role'), below };
-});
+const replayLine = (page) =>
+  page.evaluate(() => {
+    const line = document.getElementById('replay-line');
+    if (!line || line.hidden) return null;
+    const picture = document.getElementById('picture').getBoundingClientRect();
+    const below =
+      line.getBoundingClientRect().top >= picture.top + (picture.height * 64) / 480 - 0.5;
+    return { text: line.textContent, role: line.getAttribute('role'), below };
+  });
 
 // The car's red on its row: the race is on the canvas.
-const racing = (page) => page.evaluate(() => {
-  const row = document.getElementById('screen').getContext('2d').getImageData(0, 330, 640, 1).data;
-  for (let x = 0; x < 640; ++x) if (row[4 * x] === 170 && row[4 * x + 1] === 0 && row[4 * x + 2] === 0) return true;
-  return false;
-});
+const racing = (page) =>
+  page.evaluate(() => {
+    const row = document
+      .getElementById('screen')
+      .getContext('2d')
+      .getImageData(0, 330, 640, 1).data;
+    for (let x = 0; x < 640; ++x)
+      if (row[4 * x] === 170 && row[4 * x + 1] === 0 && row[4 * x + 2] === 0) return true;
+    return false;
+  });
 
-const send = (page, key) => page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })), key);
+const send = (page, key) =>
+  page.evaluate(
+    (k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })),
+    key
+  );
 
 // Drives the car in the page until the race is won or lost; a race won is left by Enter once
 // its time shows. Gives whether it was won.
 async function winRace(page) {
-  const rows = () => page.evaluate(() => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length);
+  const rows = () =>
+    page.evaluate(
+      () => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length
+    );
   const before = await rows();
   await startPilot(page);
   const kept = async () => (await rows()) > before;
@@ -62,7 +88,14 @@ async function winRace(page) {
   if (!(await kept())) return false;
   await sleep(3000); // the win screen's sound
   await send(page, 'Enter');
-  return waitFor(() => page.evaluate((n) => document.querySelectorAll('#records button').length >= 2 * n, before + 1), 5000);
+  return waitFor(
+    () =>
+      page.evaluate(
+        (n) => document.querySelectorAll('#records button').length >= 2 * n,
+        before + 1
+      ),
+    5000
+  );
 }
 
 // What the page keeps in its storage, and when, against the moment the win screen first
@@ -74,18 +107,26 @@ function watchKeeping() {
     const screen = document.getElementById('screen');
     if (!screen) return false;
     const context = screen.getContext('2d');
-    const white = context.getImageData(175, 75, 1, 1).data, black = context.getImageData(125, 75, 1, 1).data;
+    const white = context.getImageData(175, 75, 1, 1).data,
+      black = context.getImageData(125, 75, 1, 1).data;
     return white.slice(0, 3).join() === '255,255,255' && black.slice(0, 3).join() === '0,0,0';
   };
   const set = Storage.prototype.setItem;
   Storage.prototype.setItem = function (key, value) {
     set.call(this, key, value);
-    if (key.startsWith('roadrumbler.')) window.__writes.push({ key, length: value.length, at: performance.now(), winShowing: winShows() });
+    if (key.startsWith('roadrumbler.'))
+      window.__writes.push({
+        key,
+        length: value.length,
+        at: performance.now(),
+        winShowing: winShows(),
+      });
   };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     put.apply(this, args);
-    if (window.__winShown === null && this.canvas.id === 'screen' && winShows()) window.__winShown = performance.now();
+    if (window.__winShown === null && this.canvas.id === 'screen' && winShows())
+      window.__winShown = performance.now();
   };
 }
 
@@ -95,8 +136,10 @@ function clipboard() {
   window.__refuse = false;
   Object.defineProperty(navigator, 'clipboard', {
     value: {
-      writeText: (text) => (window.__refuse ? Promise.reject(new DOMException('denied', 'NotAllowedError'))
-        : ((window.__copied = text), Promise.resolve())),
+      writeText: (text) =>
+        window.__refuse
+          ? Promise.reject(new DOMException('denied', 'NotAllowedError'))
+          : ((window.__copied = text), Promise.resolve()),
     },
   });
 }
@@ -124,9 +167,15 @@ async function main() {
       const { page, log, close } = await fresh(browser, { scripts: [[clipboard]] });
       const link = `${url}#replay=${base64url(bytes)}`;
       const { line, plays } = await open(page, link);
-      check(time && line?.text.split(' \u00b7 ')[0] === `verified: ${time}` && line.role === 'status' && line.below && plays,
+      check(
+        time &&
+          line?.text.split(' \u00b7 ')[0] === `verified: ${time}` &&
+          line.role === 'status' &&
+          line.below &&
+          plays,
         `won-in-a-minute.replay as a link (${link.length} characters): "${line?.text.split(' \u00b7 ')[0]}" (the desktop: ` +
-        `"${desktop.line}"), below the dashboard (${line?.below}), the race on the canvas`);
+          `"${desktop.line}"), below the dashboard (${line?.below}), the race on the canvas`
+      );
       await sleep(1500);
       const file = await shot(page, 'replay-verified');
       if (file) console.log(`     screenshot: ${file}`);
@@ -137,9 +186,15 @@ async function main() {
       await sleep(300);
       const still = (await racing(page)) && (await replayLine(page)) !== null;
       await send(page, 'Escape');
-      const back = await waitFor(async () => (await titleMenu(page)) && (await replayLine(page)) === null, 5000);
+      const back = await waitFor(
+        async () => (await titleMenu(page)) && (await replayLine(page)) === null,
+        5000
+      );
       const hash = await page.evaluate(() => location.hash);
-      check(before > 0 && still && back && hash === '', `Esc ends the replay: the title screen, the line gone, the fragment dropped ("${hash}")`);
+      check(
+        before > 0 && still && back && hash === '',
+        `Esc ends the replay: the title screen, the line gone, the fragment dropped ("${hash}")`
+      );
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
       await close();
     }
@@ -151,10 +206,32 @@ async function main() {
       flipped[flipped.length - 20] ^= 1; // within the stream's hashes
       const random = Buffer.from(Array.from({ length: 600 }, (_, i) => (i * 7919 + 13) & 255));
       const cases = [
-        { name: 'tampered', fragment: base64url(flipped), why: /^This link does not verify: its race \(won \d+:\d\d\.\d\d, speed \d+, hits \d+\) does not reproduce: it differs from frame \d+\. Here is the game\.$/, desktop: 1, bytes: flipped },
-        { name: 'cut short', fragment: base64url(good.subarray(0, good.length - 100)), why: /^This link does not verify: damaged replay: cut short\./, desktop: 2, bytes: good.subarray(0, good.length - 100) },
-        { name: 'random bytes', fragment: base64url(random), why: /^This link does not verify: not a replay: no replay header/, desktop: 2, bytes: random },
-        { name: 'not base64url', fragment: 'a%20b!', why: /^This link does not verify: damaged replay: not base64url\./ },
+        {
+          name: 'tampered',
+          fragment: base64url(flipped),
+          why: /^This link does not verify: its race \(won \d+:\d\d\.\d\d, speed \d+, hits \d+\) does not reproduce: it differs from frame \d+\. Here is the game\.$/,
+          desktop: 1,
+          bytes: flipped,
+        },
+        {
+          name: 'cut short',
+          fragment: base64url(good.subarray(0, good.length - 100)),
+          why: /^This link does not verify: damaged replay: cut short\./,
+          desktop: 2,
+          bytes: good.subarray(0, good.length - 100),
+        },
+        {
+          name: 'random bytes',
+          fragment: base64url(random),
+          why: /^This link does not verify: not a replay: no replay header/,
+          desktop: 2,
+          bytes: random,
+        },
+        {
+          name: 'not base64url',
+          fragment: 'a%20b!',
+          why: /^This link does not verify: damaged replay: not base64url\./,
+        },
         { name: 'empty', fragment: '', why: /^This link does not verify: it is empty\./ },
       ];
       for (const c of cases) {
@@ -164,8 +241,13 @@ async function main() {
         const line = await replayLine(page);
         const game = await waitFor(() => titleMenu(page), 5000);
         const desktop = c.bytes ? verifyNatively(c.bytes, work) : null;
-        check(c.why.test(line?.text ?? '') && line.role === 'alert' && game && (!desktop || desktop.status === c.desktop),
-          `${c.name}: "${line?.text}", then the game${desktop ? `; the desktop: ${desktop.status}, "${desktop.line}"` : ''}`);
+        check(
+          c.why.test(line?.text ?? '') &&
+            line.role === 'alert' &&
+            game &&
+            (!desktop || desktop.status === c.desktop),
+          `${c.name}: "${line?.text}", then the game${desktop ? `; the desktop: ${desktop.status}, "${desktop.line}"` : ''}`
+        );
         if (c.name === 'tampered') await shot(page, 'replay-tampered');
         check(log.errors.length === 0, `${c.name}: no errors ${JSON.stringify(log.errors)}`);
         await close();
@@ -181,16 +263,32 @@ async function main() {
       await page.goto(url, { waitUntil: 'load' });
       await waitFor(() => titleMenu(page), 10000);
       await startPilot(page);
-      const won = await waitFor(async () => (await page.evaluate(() => window.__winShown !== null)) || (await loseScreen(page)), 150000);
+      const won = await waitFor(
+        async () =>
+          (await page.evaluate(() => window.__winShown !== null)) || (await loseScreen(page)),
+        150000
+      );
       await stopPilot(page);
       await sleep(1000);
       await shot(page, 'replay-win-screen');
-      const kept = await page.evaluate(() => ({ writes: window.__writes, shown: window.__winShown }));
+      const kept = await page.evaluate(() => ({
+        writes: window.__writes,
+        shown: window.__winShown,
+      }));
       await page.close();
-      const writes = kept.writes.map((w) => `${w.key.replace(/\.\d{8}-\d{6}-won\.replay$/, '.NAME')}${w.winShowing ? ' (win screen shown)' : ''}`);
+      const writes = kept.writes.map(
+        (w) =>
+          `${w.key.replace(/\.\d{8}-\d{6}-won\.replay$/, '.NAME')}${w.winShowing ? ' (win screen shown)' : ''}`
+      );
       const ahead = kept.writes.length ? kept.shown - kept.writes[kept.writes.length - 1].at : NaN;
-      check(won && kept.shown !== null && JSON.stringify(writes) === JSON.stringify(['roadrumbler.replay.NAME', 'roadrumbler.records']) && ahead >= 0,
-        `the race won: its replay, then its record, kept ${ahead.toFixed(1)} ms before the win screen reached the canvas ${JSON.stringify(writes)}`);
+      check(
+        won &&
+          kept.shown !== null &&
+          JSON.stringify(writes) ===
+            JSON.stringify(['roadrumbler.replay.NAME', 'roadrumbler.records']) &&
+          ahead >= 0,
+        `the race won: its replay, then its record, kept ${ahead.toFixed(1)} ms before the win screen reached the canvas ${JSON.stringify(writes)}`
+      );
 
       const next = await profile.context.newPage();
       await next.goto(url, { waitUntil: 'load' });
@@ -201,17 +299,26 @@ async function main() {
         buttons: Array.from(document.querySelectorAll('#records button'), (b) => b.textContent),
       }));
       const [time, , , , name] = (stored.records ?? '').trim().split('\n').pop().split('\t');
-      const bytes = name && (await next.evaluate((k) => localStorage.getItem(k), `roadrumbler.replay.${name}`));
+      const bytes =
+        name && (await next.evaluate((k) => localStorage.getItem(k), `roadrumbler.replay.${name}`));
       const desktop = bytes ? verifyNatively(Buffer.from(bytes, 'base64url'), work) : null;
-      check(JSON.stringify(stored.replays) === JSON.stringify([`roadrumbler.replay.${name}`]) &&
-        JSON.stringify(stored.buttons) === '["Watch","Share"]' && desktop?.status === 0 && desktop.line.startsWith(`won ${time},`),
-        `the next visit: the record of ${time} and its replay ${name}, with Watch and Share; roadrumbler --verify: "${desktop?.line}"`);
-      if (await next.$('#records-box:not([open]) summary')) await next.click('#records-box summary');
+      check(
+        JSON.stringify(stored.replays) === JSON.stringify([`roadrumbler.replay.${name}`]) &&
+          JSON.stringify(stored.buttons) === '["Watch","Share"]' &&
+          desktop?.status === 0 &&
+          desktop.line.startsWith(`won ${time},`),
+        `the next visit: the record of ${time} and its replay ${name}, with Watch and Share; roadrumbler --verify: "${desktop?.line}"`
+      );
+      if (await next.$('#records-box:not([open]) summary'))
+        await next.click('#records-box summary');
       await next.click('#records button:nth-of-type(1)');
       await waitFor(async () => (await replayLine(next))?.role === 'status', 10000);
       const watched = await replayLine(next);
-      check(watched?.text.startsWith(`verified: ${time} \u00b7 `) && (await waitFor(() => racing(next), 5000)),
-        `Watch plays it: "${watched?.text.split(' \u00b7 ')[0]}"`);
+      check(
+        watched?.text.startsWith(`verified: ${time} \u00b7 `) &&
+          (await waitFor(() => racing(next), 5000)),
+        `Watch plays it: "${watched?.text.split(' \u00b7 ')[0]}"`
+      );
       await profile.close();
     }
 
@@ -222,61 +329,104 @@ async function main() {
       const { page, log, close } = await fresh(browser, { scripts: [[clipboard], [watchKeeping]] });
       const slow = '20260101-100000-won.replay';
       const old = (n) => `20250101-00000${n}-won.replay`;
-      await page.evaluateOnNewDocument((slow, olds) => {
-        if (sessionStorage.getItem('set')) return;
-        sessionStorage.setItem('set', 1);
-        localStorage.setItem('roadrumbler.records', `time\tdate\tspeed\thits\n9:00.00\t2026-01-01 10:00:00\t3\t0\t${slow}\n`);
-        localStorage.setItem(`roadrumbler.replay.${slow}`, 'A'.repeat(1000));
-        for (const name of olds) localStorage.setItem(`roadrumbler.replay.${name}`, 'A'.repeat(220000));
-      }, slow, [1, 2, 3, 4, 5].map(old));
+      await page.evaluateOnNewDocument(
+        (slow, olds) => {
+          if (sessionStorage.getItem('set')) return;
+          sessionStorage.setItem('set', 1);
+          localStorage.setItem(
+            'roadrumbler.records',
+            `time\tdate\tspeed\thits\n9:00.00\t2026-01-01 10:00:00\t3\t0\t${slow}\n`
+          );
+          localStorage.setItem(`roadrumbler.replay.${slow}`, 'A'.repeat(1000));
+          for (const name of olds)
+            localStorage.setItem(`roadrumbler.replay.${name}`, 'A'.repeat(220000));
+        },
+        slow,
+        [1, 2, 3, 4, 5].map(old)
+      );
       await page.goto(url, { waitUntil: 'load' });
       await waitFor(() => titleMenu(page), 10000);
       const won = await winRace(page);
       await shot(page, 'replay-won');
       const row = await page.evaluate(() => {
         const table = document.getElementById('records');
-        return { text: table.textContent, buttons: Array.from(table.querySelectorAll('button'), (b) => b.textContent) };
+        return {
+          text: table.textContent,
+          buttons: Array.from(table.querySelectorAll('button'), (b) => b.textContent),
+        };
       });
       const time = /^\s+1\s+(\d+:\d\d\.\d\d)/m.exec(row.text)?.[1];
       const stored = await page.evaluate(() => {
-        const keys = Object.keys(localStorage).filter((k) => k.startsWith('roadrumbler.replay.')).sort();
+        const keys = Object.keys(localStorage)
+          .filter((k) => k.startsWith('roadrumbler.replay.'))
+          .sort();
         const size = keys.reduce((sum, k) => sum + localStorage.getItem(k).length, 0);
         return { keys, size, records: localStorage.getItem('roadrumbler.records') };
       });
-      const name = /\t(\d{8}-\d{6}-won\.replay)$/.exec(stored.records.trim().split('\n').pop())?.[1];
-      const expected = [2, 3, 4, 5].map(old).concat([slow, name]).map((n) => `roadrumbler.replay.${n}`).sort();
-      check(won && time && name && JSON.stringify(row.buttons) === '["Watch","Share","Watch","Share"]',
-        `a race won in ${time}: Watch and Share beside it and beside the race kept before, its replay named in its record (${name})`);
+      const name = /\t(\d{8}-\d{6}-won\.replay)$/.exec(
+        stored.records.trim().split('\n').pop()
+      )?.[1];
+      const expected = [2, 3, 4, 5]
+        .map(old)
+        .concat([slow, name])
+        .map((n) => `roadrumbler.replay.${n}`)
+        .sort();
+      check(
+        won && time && name && JSON.stringify(row.buttons) === '["Watch","Share","Watch","Share"]',
+        `a race won in ${time}: Watch and Share beside it and beside the race kept before, its replay named in its record (${name})`
+      );
       // Kept at the win, then once the win screen played its tune, with the tune's frames.
-      const replayWrites = () => page.evaluate((key) => window.__writes.filter((w) => w.key === key).map((w) => w.length), `roadrumbler.replay.${name}`);
+      const replayWrites = () =>
+        page.evaluate(
+          (key) => window.__writes.filter((w) => w.key === key).map((w) => w.length),
+          `roadrumbler.replay.${name}`
+        );
       await waitFor(async () => (await replayWrites()).length >= 2, 8000);
       const writes = await replayWrites();
-      check(writes.length === 2 && writes[1] > writes[0], `its replay kept at the win, then with the win screen and its tune: ${JSON.stringify(writes)} characters`);
-      check(JSON.stringify(stored.keys) === JSON.stringify(expected) && stored.size <= 1 << 20,
-        `the replays within their bound: the oldest dropped, the best five's kept (${stored.size} characters, ${JSON.stringify(stored.keys.map((k) => k.slice(19)))})`);
+      check(
+        writes.length === 2 && writes[1] > writes[0],
+        `its replay kept at the win, then with the win screen and its tune: ${JSON.stringify(writes)} characters`
+      );
+      check(
+        JSON.stringify(stored.keys) === JSON.stringify(expected) && stored.size <= 1 << 20,
+        `the replays within their bound: the oldest dropped, the best five's kept (${stored.size} characters, ${JSON.stringify(stored.keys.map((k) => k.slice(19)))})`
+      );
 
       // Share: the link on the clipboard; where the clipboard refuses, shown to copy. The
       // records open under their name first, as a player opens them.
-      if (await page.$('#records-box:not([open]) summary')) await page.click('#records-box summary');
+      if (await page.$('#records-box:not([open]) summary'))
+        await page.click('#records-box summary');
       await shot(page, 'replay-buttons');
       await page.click('#records button:nth-of-type(2)');
       await waitFor(() => page.evaluate(() => window.__copied !== null), 3000);
       const link = await page.evaluate(() => window.__copied);
       const fragment = /#replay=([A-Za-z0-9_-]+)$/.exec(link ?? '')?.[1];
-      check(link?.startsWith(url) && fragment && link.length < 6 * 1024,
-        `Share copies a link of ${link?.length} characters (< 6 KB), the replay base64url in its fragment`);
-      await page.evaluate(() => { window.__refuse = true; });
+      check(
+        link?.startsWith(url) && fragment && link.length < 6 * 1024,
+        `Share copies a link of ${link?.length} characters (< 6 KB), the replay base64url in its fragment`
+      );
+      await page.evaluate(() => {
+        window.__refuse = true;
+      });
       await page.click('#records button:nth-of-type(2)');
-      await waitFor(() => page.evaluate(() => document.querySelector('#replay-line input') !== null), 3000);
-      const offered = await page.evaluate(() => document.querySelector('#replay-line input')?.value);
+      await waitFor(
+        () => page.evaluate(() => document.querySelector('#replay-line input') !== null),
+        3000
+      );
+      const offered = await page.evaluate(
+        () => document.querySelector('#replay-line input')?.value
+      );
       check(offered === link, 'a clipboard that refuses: the link is shown to copy');
 
       // Watch: the same race played in the page, verified.
       await page.click('#records button:nth-of-type(1)');
       await waitFor(async () => (await replayLine(page))?.role === 'status', 10000);
       const watched = await replayLine(page);
-      check(watched?.text.startsWith(`verified: ${time} \u00b7 `) && (await waitFor(() => racing(page), 5000)),
-        `Watch plays the race in the page: "${watched?.text.split(' \u00b7 ')[0]}"`);
+      check(
+        watched?.text.startsWith(`verified: ${time} \u00b7 `) &&
+          (await waitFor(() => racing(page), 5000)),
+        `Watch plays the race in the page: "${watched?.text.split(' \u00b7 ')[0]}"`
+      );
       await send(page, 'Escape');
       check(await waitFor(() => titleMenu(page), 5000), 'and Esc gives the game back');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
@@ -285,9 +435,15 @@ async function main() {
       // The shared link in another profile, and its bytes on the desktop.
       const other = await fresh(browser, { scripts: [[clipboard]] });
       const { line, plays } = await open(other.page, link);
-      check(line?.text.startsWith(`verified: ${time} \u00b7 `) && plays, `the shared link in a fresh profile: "${line?.text.split(' \u00b7 ')[0]}", the race on the canvas`);
+      check(
+        line?.text.startsWith(`verified: ${time} \u00b7 `) && plays,
+        `the shared link in a fresh profile: "${line?.text.split(' \u00b7 ')[0]}", the race on the canvas`
+      );
       const desktop = verifyNatively(Buffer.from(fragment, 'base64url'), work);
-      check(desktop.status === 0 && desktop.line.startsWith(`won ${time},`), `roadrumbler --verify on the link's bytes: ${desktop.status}, "${desktop.line}"`);
+      check(
+        desktop.status === 0 && desktop.line.startsWith(`won ${time},`),
+        `roadrumbler --verify on the link's bytes: ${desktop.status}, "${desktop.line}"`
+      );
       check(other.log.errors.length === 0, `no errors ${JSON.stringify(other.log.errors)}`);
       await other.close();
     }

@@ -10,7 +10,8 @@ import puppeteer from 'puppeteer-core';
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export async function waitFor(condition, ms) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await condition()) return true;
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50))
+    if (await condition()) return true;
   return false;
 }
 
@@ -28,7 +29,8 @@ export function run(main) {
       if (budgets.length) {
         const width = Math.max(...budgets.map((b) => b.what.length)) + 2;
         console.log(`\n${'budget'.padEnd(width)}measured`);
-        for (const b of budgets) console.log(`${b.what.padEnd(width)}${b.shown}${b.ok === false ? '  MISSED' : ''}`);
+        for (const b of budgets)
+          console.log(`${b.what.padEnd(width)}${b.shown}${b.ok === false ? '  MISSED' : ''}`);
       }
       if (failures) {
         console.log(`\n${failures} failed`);
@@ -48,8 +50,11 @@ export function run(main) {
 // but 503.
 export function serve(root, pages = {}) {
   const types = {
-    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
   };
   const state = { root, pages, missing: new Set(), delay: 0, down: false };
   const server = http.createServer((request, response) => {
@@ -60,12 +65,18 @@ export function serve(root, pages = {}) {
       response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' });
       response.end(data);
     };
-    const held = (data) => (name === 'roadrumbler.wasm' && state.delay ? setTimeout(send, state.delay, data) : send(data));
+    const held = (data) =>
+      name === 'roadrumbler.wasm' && state.delay ? setTimeout(send, state.delay, data) : send(data);
     if (name in state.pages) return held(state.pages[name]);
-    fs.readFile(path.join(state.root, name), (error, data) => (error ? response.writeHead(404).end() : held(data)));
+    fs.readFile(path.join(state.root, name), (error, data) =>
+      error ? response.writeHead(404).end() : held(data)
+    );
   });
   return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, state, url: `http://127.0.0.1:${server.address().port}/` })));
+    server.listen(0, '127.0.0.1', () =>
+      resolve({ server, state, url: `http://127.0.0.1:${server.address().port}/` })
+    )
+  );
 }
 
 // The system's headless Chromium: in its sandbox, but for root, whom it refuses one.
@@ -73,7 +84,11 @@ export function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1400,1100', ...extraArgs],
+    args: [
+      ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+      '--window-size=1400,1100',
+      ...extraArgs,
+    ],
     defaultViewport: { width: 1400, height: 1100 },
   });
 }
@@ -107,7 +122,10 @@ function treeCpuSeconds(root) {
     }
     for (const tid of tasks) {
       try {
-        threads.set(`${pid}/${tid}`, Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) / 1e9);
+        threads.set(
+          `${pid}/${tid}`,
+          Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) / 1e9
+        );
       } catch {
         // ended meanwhile
       }
@@ -125,7 +143,8 @@ export async function cpuOver(browsers, ms) {
   const wall = (Date.now() - wallBefore) / 1000;
   return browsers.map((b, i) => {
     let used = 0;
-    for (const [thread, seconds] of treeCpuSeconds(b.process().pid)) used += seconds - (before[i].get(thread) || 0);
+    for (const [thread, seconds] of treeCpuSeconds(b.process().pid))
+      used += seconds - (before[i].get(thread) || 0);
     return used / wall;
   });
 }
@@ -134,7 +153,9 @@ export async function cpuOver(browsers, ms) {
 // repainted whole with putImageData at 60 Hz, and a blank page woken by a 60 Hz timer. A
 // paced page's frame() runs at 60 Hz; the names next and tick are the pacing's own. A page
 // given ?x=&y=&w=&h= (CSS pixels) shows its canvas there instead, where the game's picture is.
-export const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
+export const paced = (
+  body
+) => `<!DOCTYPE html><html><body style="margin:0;background:#000">${body}<script>
   var next = performance.now();
   function tick() { frame(); next += 1000 / 60; setTimeout(tick, Math.max(0, next - performance.now())); }
 </script><script>
@@ -144,7 +165,8 @@ export const paced = (body) => `<!DOCTYPE html><html><body style="margin:0;backg
   tick();
 </script></body></html>`;
 export const referencePages = {
-  'repaint.html': paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+  'repaint.html':
+    paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script>
   var context = document.getElementById('c').getContext('2d', { alpha: false });
   var image = context.createImageData(640, 480), n = 0;
@@ -159,15 +181,19 @@ export const pictureSizes = [
   { name: '1366x768', viewport: { width: 1366, height: 768 } },
   { name: '1920x1080', viewport: { width: 1920, height: 1080 } },
   { name: '1280x992', viewport: { width: 1280, height: 992 } },
-  { name: '390x844 at 3, touch', viewport: { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true } },
+  {
+    name: '390x844 at 3, touch',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  },
 ];
 
 // Where the game's picture is on its page, as a query for a reference page to show its canvas
 // there.
-export const pictureQuery = (page) => page.evaluate(() => {
-  const r = document.getElementById('picture').getBoundingClientRect();
-  return `?x=${r.x}&y=${r.y}&w=${r.width}&h=${r.height}`;
-});
+export const pictureQuery = (page) =>
+  page.evaluate(() => {
+    const r = document.getElementById('picture').getBoundingClientRect();
+    return `?x=${r.x}&y=${r.y}&w=${r.width}&h=${r.height}`;
+  });
 
 // A page in a fresh profile (its own storage, caches and service workers), its errors and
 // warnings logged, at `viewport` if given; each of `scripts`, [function, ...arguments], runs
@@ -240,10 +266,13 @@ export function startPilot(page) {
         if (this.canvas === screen && window.__pilot) window.__pilot(image, dy);
       };
     }
-    const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    const send = (key) =>
+      window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
     send('Enter');
     let ups = 21; // speed 3 to 10, three presses a step
-    let decided = 0, moved = 0, movedFrom = -1;
+    let decided = 0,
+      moved = 0,
+      movedFrom = -1;
     // Only the rows it reads are kept: every 59th below the dashboard for bricks (65 rows
     // tall, so none slips between), the field's and the car's.
     const brickRows = [60, 119, 178, 237, 296];
@@ -256,8 +285,10 @@ export function startPilot(page) {
       if (now - decided < 20) return;
       decided = now;
       const field = colour(8, 470);
-      let left = 640, right = -1;
-      for (let x = 0; x < 640; ++x) if (colour(x, 330) === 0xaa0000) (left = Math.min(left, x)), (right = x); // its red
+      let left = 640,
+        right = -1;
+      for (let x = 0; x < 640; ++x)
+        if (colour(x, 330) === 0xaa0000) ((left = Math.min(left, x)), (right = x)); // its red
       if (right < 0) return; // not in the race
       const lane = Math.floor((left + right) / 2 / 64);
       const blocked = (l) => {
@@ -266,11 +297,15 @@ export function startPilot(page) {
       };
       let target = lane;
       for (let d = 0; d < 10 && target === lane && blocked(lane); ++d)
-        for (const l of [lane - d, lane + d]) if (l >= 0 && l < 10 && !blocked(l)) { target = l; break; }
+        for (const l of [lane - d, lane + d])
+          if (l >= 0 && l < 10 && !blocked(l)) {
+            target = l;
+            break;
+          }
       // One key at a time, the next once the car has moved or a few frames went by; the
       // presses of Up between.
       if (target === lane || (lane === movedFrom && now - moved < 80)) {
-        if (ups > 0) queueMicrotask(() => send('ArrowUp')), ups--;
+        if (ups > 0) (queueMicrotask(() => send('ArrowUp')), ups--);
         return;
       }
       const key = target < lane ? 'ArrowLeft' : 'ArrowRight';
@@ -281,11 +316,21 @@ export function startPilot(page) {
   });
 }
 
-export const stopPilot = (page) => page.evaluate(() => { window.__pilot = null; });
+export const stopPilot = (page) =>
+  page.evaluate(() => {
+    window.__pilot = null;
+  });
 
 // A pixel of canvas#screen, the game's own picture, as "r,g,b".
-export const screenPixel = (page, x, y) => page.evaluate((x, y) =>
-  Array.from(document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)).join(), x, y);
+export const screenPixel = (page, x, y) =>
+  page.evaluate(
+    (x, y) =>
+      Array.from(
+        document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)
+      ).join(),
+    x,
+    y
+  );
 
 // The lose screen's red, and the title's menu with PLAY highlighted.
 export const loseScreen = async (page) => (await screenPixel(page, 320, 240)) === '121,0,0';

@@ -32,7 +32,7 @@ const emscripten = Object.fromEntries(
     '_rr_web_page_button',
     '_rr_web_shown',
     '_rr_web_touch',
-  ].map((name) => [name, 'readonly']),
+  ].map((name) => [name, 'readonly'])
 );
 
 export default [

@@ -2,30 +2,30 @@
 // last line. Linked into the module with --js-library.
 mergeInto(LibraryManager.library, {
   $RRPage: {
-    started: false,   // the host is made and takes the page's calls
-    audio: null,      // the AudioContext, made on the first key or touch
-    master: null,     // the gain every tone goes through: 0 when muted
+    started: false, // the host is made and takes the page's calls
+    audio: null, // the AudioContext, made on the first key or touch
+    master: null, // the gain every tone goes through: 0 when muted
     muted: false,
-    soundEnd: 0,      // when the last queued tone or rest ends, in the context's time
-    resting: false,   // the context suspended while no tone sounds
+    soundEnd: 0, // when the last queued tone or rest ends, in the context's time
+    resting: false, // the context suspended while no tone sounds
     restTimer: 0,
-    voices: [],       // oscillators queued or playing, each with its gain
-    canvas: null,     // canvas#screen: the game's 640x480 picture
+    voices: [], // oscillators queued or playing, each with its gain
+    canvas: null, // canvas#screen: the game's 640x480 picture
     context2d: null,
-    picture: null,    // canvas#picture: what the page shows, in device pixels, drawn one to one
+    picture: null, // canvas#picture: what the page shows, in device pixels, drawn one to one
     shown: null,
-    direct: false,    // canvas#screen shows itself, at a whole factor
+    direct: false, // canvas#screen shows itself, at a whole factor
     paused: false,
-    whole: false,     // whole device-pixel factors only, the player's choice
-    wake: null,       // the screen wake lock held, or the promise of one
-    sleeper: null,    // ends the game's sleep early, while it sleeps in rr_page_sleep
-    ticker: null,     // the game waiting for its next tick in rr_page_tick: when, and its wake
-    fingers: null,    // the fingers on the page, by pointer
-    touchedUntil: 0,  // the browser may hold its timers back until then, after a touch
+    whole: false, // whole device-pixel factors only, the player's choice
+    wake: null, // the screen wake lock held, or the promise of one
+    sleeper: null, // ends the game's sleep early, while it sleeps in rr_page_sleep
+    ticker: null, // the game waiting for its next tick in rr_page_tick: when, and its wake
+    fingers: null, // the fingers on the page, by pointer
+    touchedUntil: 0, // the browser may hold its timers back until then, after a touch
     frameGap: 1000 / 60, // the time between the browser's frames, as last seen
     lastFrame: 0,
-    pads: false,      // the browser told of a gamepad: the host reads them once a pass
-    channel: null,    // a message to the page itself: a yield the browser never holds back
+    pads: false, // the browser told of a gamepad: the host reads them once a pass
+    channel: null, // a message to the page itself: a yield the browser never holds back
     posted: null,
     wakeRefused: false,
     store: function (key, value) {
@@ -46,9 +46,9 @@ mergeInto(LibraryManager.library, {
       RRPage.canvas = document.getElementById('screen');
       // Desynchronized: the canvas's frames go straight to the screen, not through the page's
       // compositing, which costs the race about a quarter of its browser time.
-      RRPage.context2d = RRPage.canvas.getContext('2d', {alpha: false, desynchronized: true});
+      RRPage.context2d = RRPage.canvas.getContext('2d', { alpha: false, desynchronized: true });
       RRPage.picture = document.getElementById('picture');
-      RRPage.shown = RRPage.picture.getContext('2d', {alpha: false, desynchronized: true});
+      RRPage.shown = RRPage.picture.getContext('2d', { alpha: false, desynchronized: true });
       RRPage.channel = new MessageChannel();
       RRPage.channel.port1.onmessage = function () {
         var posted = RRPage.posted;
@@ -70,8 +70,12 @@ mergeInto(LibraryManager.library, {
           RRPage.master.connect(RRPage.audio.destination);
           RRPage.rest();
         }
-        if (RRPage.audio.state === 'suspended' && !document.hidden && !RRPage.paused &&
-            !RRPage.resting)
+        if (
+          RRPage.audio.state === 'suspended' &&
+          !document.hidden &&
+          !RRPage.paused &&
+          !RRPage.resting
+        )
           RRPage.audio.resume();
       };
       ['keydown', 'pointerdown', 'pointerup'].forEach(function (type) {
@@ -92,7 +96,8 @@ mergeInto(LibraryManager.library, {
         // now, once the touch is handled, rather than a frame later.
         var ticker = RRPage.ticker;
         if (!ticker || document.hidden || event.type !== 'pointerdown') return;
-        if (ticker.due - performance.now() > RRPage.frameGap / 2) return void RRPage.byFrames(ticker);
+        if (ticker.due - performance.now() > RRPage.frameGap / 2)
+          return void RRPage.byFrames(ticker);
         RRPage.posted = ticker.go;
         RRPage.channel.port2.postMessage(0);
       };
@@ -130,16 +135,24 @@ mergeInto(LibraryManager.library, {
       // them. Before the host's own listeners, which come later. A control clicked or tapped
       // gives the focus back, so that the keys go to the game again.
       document.addEventListener('click', function (event) {
-        var control = event.detail && event.target.closest && event.target.closest('summary, label');
+        var control =
+          event.detail && event.target.closest && event.target.closest('summary, label');
         if (control && document.activeElement) document.activeElement.blur();
       });
       ['keydown', 'keyup'].forEach(function (type) {
-        addEventListener(type, function (event) {
-          var target = event.target;
-          if ((event.key === 'Enter' || event.key === ' ') && target.closest &&
-              target.closest('button, input, select, textarea, summary, a[href]'))
-            event.stopImmediatePropagation();
-        }, true);
+        addEventListener(
+          type,
+          function (event) {
+            var target = event.target;
+            if (
+              (event.key === 'Enter' || event.key === ' ') &&
+              target.closest &&
+              target.closest('button, input, select, textarea, summary, a[href]')
+            )
+              event.stopImmediatePropagation();
+          },
+          true
+        );
       });
       var pageButton = function (id, button) {
         document.getElementById(id).addEventListener('click', function (event) {
@@ -172,7 +185,9 @@ mergeInto(LibraryManager.library, {
       // The room changes with the page, and with what shares it: the controls wrapping onto a
       // second line, the touch buttons coming.
       new ResizeObserver(RRPage.layout).observe(document.getElementById('stage'));
-      new ResizeObserver(RRPage.resized).observe(RRPage.picture, {box: 'device-pixel-content-box'});
+      new ResizeObserver(RRPage.resized).observe(RRPage.picture, {
+        box: 'device-pixel-content-box',
+      });
     },
 
     // The touch buttons: each press and release once, however many fingers are on it;
@@ -229,8 +244,12 @@ mergeInto(LibraryManager.library, {
       if (!RRPage.started) return;
       var room = document.getElementById('stage').getBoundingClientRect();
       var ratio = devicePixelRatio || 1;
-      var fit = _rr_web_fit(Math.floor(room.width * ratio + 0.001),
-                            Math.floor(room.height * ratio + 0.001), RRPage.whole ? 1 : 0) >> 2;
+      var fit =
+        _rr_web_fit(
+          Math.floor(room.width * ratio + 0.001),
+          Math.floor(room.height * ratio + 0.001),
+          RRPage.whole ? 1 : 0
+        ) >> 2;
       [RRPage.picture.style, RRPage.canvas.style].forEach(function (style) {
         style.left = HEAP32[fit] / ratio + 'px';
         style.top = HEAP32[fit + 1] / ratio + 'px';
@@ -238,8 +257,10 @@ mergeInto(LibraryManager.library, {
         style.height = HEAP32[fit + 3] / ratio + 'px';
       });
       // The dashboard is the picture's top 64 rows: what goes over the picture goes below it.
-      document.documentElement.style.setProperty('--below-dashboard',
-          room.top + (HEAP32[fit + 1] + (HEAP32[fit + 3] * 64) / 480) / ratio + 'px');
+      document.documentElement.style.setProperty(
+        '--below-dashboard',
+        room.top + (HEAP32[fit + 1] + (HEAP32[fit + 3] * 64) / 480) / ratio + 'px'
+      );
     },
 
     // canvas#picture took its size in device pixels: as many pixels behind it.
@@ -269,7 +290,12 @@ mergeInto(LibraryManager.library, {
       clearTimeout(RRPage.restTimer);
       RRPage.restTimer = setTimeout(function () {
         var audio = RRPage.audio;
-        if (RRPage.voices.length || audio.currentTime < RRPage.soundEnd || audio.state !== 'running') return;
+        if (
+          RRPage.voices.length ||
+          audio.currentTime < RRPage.soundEnd ||
+          audio.state !== 'running'
+        )
+          return;
         RRPage.resting = true;
         audio.suspend();
       }, 1000);
@@ -295,30 +321,40 @@ mergeInto(LibraryManager.library, {
     if (fixed !== null && isFinite(Number(fixed)) && fixed.trim() !== '')
       return ((Number(fixed) % 86400) + 86400) % 86400;
     var now = new Date();
-    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-        now.getMilliseconds() / 1000;
+    return (
+      now.getHours() * 3600 +
+      now.getMinutes() * 60 +
+      now.getSeconds() +
+      now.getMilliseconds() / 1000
+    );
   },
 
   rr_page_present__deps: ['$RRPage', 'rr_page_keep_awake'],
   rr_page_present: function (rgba, bands, count) {
     var b = bands >> 2;
     for (var i = 0; i < count; ++i) {
-      var x = HEAP32[b + 4 * i], y = HEAP32[b + 4 * i + 1];
-      var w = HEAP32[b + 4 * i + 2], h = HEAP32[b + 4 * i + 3];
+      var x = HEAP32[b + 4 * i],
+        y = HEAP32[b + 4 * i + 1];
+      var w = HEAP32[b + 4 * i + 2],
+        h = HEAP32[b + 4 * i + 3];
       // The band's rows alone: a dirty rectangle of the whole picture's ImageData costs as
       // much as the whole picture.
       var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
       RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
     }
     _rr_page_keep_awake(1);
-    if (Module['onFirstFrame']) Module['onFirstFrame'](), (Module['onFirstFrame'] = null);
+    if (Module['onFirstFrame']) (Module['onFirstFrame'](), (Module['onFirstFrame'] = null));
   },
 
   // Rows y..y+h-1 of the shown picture, as wide as canvas#picture, drawn by the host.
   rr_page_picture__deps: ['$RRPage'],
   rr_page_picture: function (rgba, y, h) {
     var w = RRPage.picture.width;
-    RRPage.shown.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, y);
+    RRPage.shown.putImageData(
+      new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h),
+      0,
+      y
+    );
   },
 
   rr_page_place__deps: ['$RRPage'],
@@ -358,28 +394,32 @@ mergeInto(LibraryManager.library, {
       RRPage.wakeRefused = false;
       var held = RRPage.wake;
       RRPage.wake = null;
-      if (held) Promise.resolve(held).then(function (lock) {
-        if (lock) lock.release();
-      });
+      if (held)
+        Promise.resolve(held).then(function (lock) {
+          if (lock) lock.release();
+        });
       return;
     }
     if (RRPage.wake || RRPage.wakeRefused || document.hidden) return;
-    RRPage.wake = navigator.wakeLock.request('screen').then(function (lock) {
-      if (RRPage.wake === null) {
-        lock.release();
+    RRPage.wake = navigator.wakeLock.request('screen').then(
+      function (lock) {
+        if (RRPage.wake === null) {
+          lock.release();
+          return null;
+        }
+        RRPage.wake = lock;
+        lock.addEventListener('release', function () {
+          if (RRPage.wake === lock) RRPage.wake = null;
+        });
+        return lock;
+      },
+      function () {
+        // Asked again only once the picture has stood still or the page was hidden.
+        RRPage.wake = null;
+        RRPage.wakeRefused = true;
         return null;
       }
-      RRPage.wake = lock;
-      lock.addEventListener('release', function () {
-        if (RRPage.wake === lock) RRPage.wake = null;
-      });
-      return lock;
-    }, function () {
-      // Asked again only once the picture has stood still or the page was hidden.
-      RRPage.wake = null;
-      RRPage.wakeRefused = true;
-      return null;
-    });
+    );
   },
 
   // The game sleeps for `ms`, or until the page tells the host something (rr_page_wake).
@@ -404,7 +444,7 @@ mergeInto(LibraryManager.library, {
   rr_page_tick__deps: ['$RRPage', '$callUserCallback'],
   rr_page_tick: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
-      var ticker = {due: performance.now() + ms};
+      var ticker = { due: performance.now() + ms };
       ticker.go = function () {
         if (RRPage.ticker !== ticker) return;
         RRPage.ticker = null;
@@ -412,7 +452,8 @@ mergeInto(LibraryManager.library, {
       };
       RRPage.ticker = ticker;
       var touched = RRPage.fingers.size > 0 || performance.now() < RRPage.touchedUntil;
-      if (document.hidden || !touched) return void setTimeout(ticker.go, Math.max(0, Math.round(ms)));
+      if (document.hidden || !touched)
+        return void setTimeout(ticker.go, Math.max(0, Math.round(ms)));
       if (ms <= 0) {
         RRPage.posted = ticker.go;
         RRPage.channel.port2.postMessage(0);
@@ -429,9 +470,10 @@ mergeInto(LibraryManager.library, {
     if (!RRPage.pads) return -1;
     var held = 0;
     Array.from(navigator.getGamepads()).forEach(function (pad) {
-      if (pad) pad.buttons.forEach(function (button, i) {
-        if (button.pressed && i < 31) held |= 1 << i;
-      });
+      if (pad)
+        pad.buttons.forEach(function (button, i) {
+          if (button.pressed && i < 31) held |= 1 << i;
+        });
     });
     return held;
   },
@@ -440,9 +482,10 @@ mergeInto(LibraryManager.library, {
   rr_page_wake__deps: ['$RRPage'],
   rr_page_wake: function () {
     var sleeper = RRPage.sleeper;
-    if (sleeper) queueMicrotask(function () {
-      if (RRPage.sleeper === sleeper) sleeper();
-    });
+    if (sleeper)
+      queueMicrotask(function () {
+        if (RRPage.sleeper === sleeper) sleeper();
+      });
   },
 
   rr_page_tone__deps: ['$RRPage'],
@@ -465,7 +508,7 @@ mergeInto(LibraryManager.library, {
     gain.gain.setValueAtTime(peak, end - edge);
     gain.gain.linearRampToValueAtTime(0, end);
     oscillator.connect(gain).connect(RRPage.master);
-    var voice = {oscillator: oscillator, gain: gain};
+    var voice = { oscillator: oscillator, gain: gain };
     RRPage.voices.push(voice);
     oscillator.onended = function () {
       RRPage.voices.splice(RRPage.voices.indexOf(voice), 1);
