@@ -428,6 +428,33 @@ async function main() {
       await close();
     }
 
+    // The page's remembered choices, read by the settings table: its words for a flag, an
+    // older page's '1' and its whole-pixels name, and a text the table does not take.
+    const choiceCases = [
+      { stored: {}, muted: false, whole: false },
+      { stored: { mute: 'true', 'integer-scale': 'yes' }, muted: true, whole: true },
+      { stored: { mute: '1', 'whole-pixels': '1' }, muted: true, whole: true },
+      { stored: { mute: 'maybe', 'integer-scale': 'off' }, muted: false, whole: false },
+    ];
+    for (const c of choiceCases) {
+      const keep = (stored) => {
+        for (const [name, text] of Object.entries(stored))
+          localStorage.setItem(`roadrumbler.${name}`, text);
+      };
+      const { page, log, close } = await open([keep, c.stored]);
+      await page.goto(url, { waitUntil: 'load' });
+      await firstFrame(page);
+      const shown = await page.evaluate(() => ({
+        muted: document.getElementById('mute').getAttribute('aria-pressed') === 'true',
+        whole: document.getElementById('whole').checked,
+      }));
+      check(
+        shown.muted === c.muted && shown.whole === c.whole && log.errors.length === 0,
+        `remembered ${JSON.stringify(c.stored)}: muted ${shown.muted}, whole pixels ${shown.whole}`
+      );
+      await close();
+    }
+
     // Export, then Import into an empty page; a second Import adds nothing; a save that
     // fails says so.
     {

@@ -5,15 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "hosts/picture/frame_convert.hpp"
 #include "hosts/sound/tone_synth.hpp"
 #include "hosts/web/web_pad.hpp"
+#include "settings/settings.hpp"
 
 // The page's side, in web_page.js.
 extern "C" {
 double rr_page_start_time_of_day();
-void rr_page_start();
+void rr_page_start(int muted, int whole_pixels);
+int rr_page_stored(const char* key, char* out, int size);
 void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
 void rr_page_picture(const std::uint32_t* rgba, int y, int h);
 void rr_page_place(int x, int y, int w, int h, int factor);
@@ -100,6 +103,23 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* u
     return false;
 }
 
+// The page's remembered choices: kept in the browser's storage under the settings table's
+// names ("roadrumbler.mute") and read by the table as the desktop reads its file, so that a
+// text the table does not take leaves the setting's default.
+Settings remembered_settings() {
+    Settings settings;
+    for (const SettingRow& row : settings_table) {
+        const std::string key = "roadrumbler." + std::string(row.key);
+        const int size = rr_page_stored(key.c_str(), nullptr, 0);
+        if (size < 0) continue;
+        std::string text(static_cast<std::size_t>(size) + 1, '\0');
+        rr_page_stored(key.c_str(), text.data(), size + 1);
+        text.resize(static_cast<std::size_t>(size));
+        read_value(row, text, settings);
+    }
+    return settings;
+}
+
 } // namespace
 
 WebHost::WebHost()
@@ -113,7 +133,8 @@ WebHost::WebHost()
     emscripten_set_blur_callback(window, this, false, on_focus);
     emscripten_set_focus_callback(window, this, false, on_focus);
     emscripten_set_visibilitychange_callback(this, true, on_visibility);
-    rr_page_start();
+    const Settings remembered = remembered_settings();
+    rr_page_start(remembered.mute, remembered.integer_scale);
 }
 
 WebHost::~WebHost() {

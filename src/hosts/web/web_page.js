@@ -55,10 +55,10 @@ mergeInto(LibraryManager.library, {
         RRPage.posted = null;
         if (posted) posted();
       };
-      RRPage.muted = RRPage.stored('roadrumbler.mute') === '1';
-      RRPage.whole = RRPage.stored('roadrumbler.whole-pixels') === '1';
-      document.getElementById('whole').checked = RRPage.whole;
-      RRPage.showMuted();
+      // Older pages kept the whole-pixels choice under a name of its own.
+      var older = RRPage.stored('roadrumbler.whole-pixels');
+      if (older !== null && RRPage.stored('roadrumbler.integer-scale') === null)
+        RRPage.store('roadrumbler.integer-scale', older);
 
       // Browsers start audio only after a gesture; tones asked for before then are dropped.
       // A touch counts as one when the finger lifts.
@@ -165,7 +165,7 @@ mergeInto(LibraryManager.library, {
       pageButton('fullscreen', 2);
       document.getElementById('whole').addEventListener('change', function (event) {
         RRPage.whole = event.currentTarget.checked;
-        RRPage.store('roadrumbler.whole-pixels', RRPage.whole ? '1' : '0');
+        RRPage.store('roadrumbler.integer-scale', RRPage.whole ? 'true' : 'false');
         event.currentTarget.blur();
         RRPage.layout();
       });
@@ -310,9 +310,24 @@ mergeInto(LibraryManager.library, {
   $RRPage__postset: 'RRPage.init();',
 
   rr_page_start__deps: ['$RRPage'],
-  rr_page_start: function () {
+  // The game starts with the choices the page remembered, as the settings table read them.
+  rr_page_start: function (muted, whole) {
+    RRPage.muted = muted !== 0;
+    RRPage.whole = whole !== 0;
+    document.getElementById('whole').checked = RRPage.whole;
+    RRPage.showMuted();
     RRPage.started = true;
     RRPage.layout();
+  },
+
+  // The text the page keeps under `key`, copied into `out` (`size` bytes with its end);
+  // gives its length in bytes, or -1 when nothing is kept there.
+  rr_page_stored__deps: ['$RRPage'],
+  rr_page_stored: function (key, out, size) {
+    var text = RRPage.stored(UTF8ToString(key));
+    if (text === null) return -1;
+    if (size > 0) stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text);
   },
 
   rr_page_start_time_of_day: function () {
@@ -555,7 +570,7 @@ mergeInto(LibraryManager.library, {
   rr_page_toggle_mute__deps: ['$RRPage'],
   rr_page_toggle_mute: function () {
     RRPage.muted = !RRPage.muted;
-    RRPage.store('roadrumbler.mute', RRPage.muted ? '1' : '0');
+    RRPage.store('roadrumbler.mute', RRPage.muted ? 'true' : 'false');
     if (RRPage.master) RRPage.master.gain.value = RRPage.muted ? 0 : 1;
     // The tones already begun end unheard, then the sound rests until a tone after unmuting.
     if (RRPage.muted && RRPage.audio) RRPage.rest();
