@@ -90,8 +90,8 @@ class SdlHostTest : public ::testing::Test {
 
 TEST_F(SdlHostTest, PausedTheGamesTimeStandsStillAndTheKeyThatResumesIsNotTheGames) {
     SdlHost host;
-    std::vector<HostOptions> changes;
-    host.on_options_changed([&](const HostOptions& o) { changes.push_back(o); });
+    std::vector<Settings> changes;
+    host.on_options_changed([&](const Settings& o) { changes.push_back(o); });
     host.next_frame(screen_, keys_);
     const struct {
         const char* what;
@@ -133,8 +133,8 @@ TEST_F(SdlHostTest, PausedTheGamesTimeStandsStillAndTheKeyThatResumesIsNotTheGam
 
 TEST_F(SdlHostTest, PausedARealKeyboardsHostKeysAndModifiersLeaveItPaused) {
     SdlHost host;
-    std::vector<HostOptions> changes;
-    host.on_options_changed([&](const HostOptions& o) { changes.push_back(o); });
+    std::vector<Settings> changes;
+    host.on_options_changed([&](const Settings& o) { changes.push_back(o); });
     host.next_frame(screen_, keys_);
     const double steady = host.steady_seconds();
     chord(SDLK_LALT, KMOD_LALT, SDLK_p);
@@ -210,7 +210,7 @@ TEST_F(SdlHostTest, F12HandsOverTheScreenAsTheGameDrewItRunningOrPaused) {
 // Ctrl+Z: the host pauses before the process stops, and stays paused when it goes on, so
 // the time stopped never counts.
 TEST_F(SdlHostTest, StoppedTheGameIsPausedFirstAndStaysPausedAfter) {
-    HostOptions options;
+    Settings options;
     options.autopause = false;
     SdlHost host(options);
     host.next_frame(screen_, keys_);
@@ -232,7 +232,7 @@ TEST_F(SdlHostTest, StoppedTheGameIsPausedFirstAndStaysPausedAfter) {
 }
 
 TEST_F(SdlHostTest, WithoutAutopauseLosingTheFocusGoesOn) {
-    HostOptions options;
+    Settings options;
     options.autopause = false;
     SdlHost host(options);
     host.next_frame(screen_, keys_);

@@ -61,7 +61,7 @@ TEST_F(SdlWindowTest, ChangedRowsDrawnAloneShowWhatAWholeDrawingShows) {
         for (int x = 0; x < screen_width; ++x)
             screen.plot(x, y, static_cast<std::uint8_t>(random() % 16));
     for (const bool fullscreen : {false, true}) {
-        HostOptions options;
+        Settings options;
         options.fullscreen = fullscreen;
         options.scale = 1;
         SdlWindow window(options);
@@ -107,7 +107,7 @@ TEST_F(SdlWindowTest, ANoticeCoversOnlyTheFootOfThePictureUntilItGoes) {
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) screen.plot(x, y, std::uint8_t(1 + (x + y) % 15));
     for (const bool fullscreen : {false, true}) {
-        HostOptions options;
+        Settings options;
         options.fullscreen = fullscreen;
         SdlWindow window(options);
         window.present(screen);

@@ -124,8 +124,28 @@ done
 rm "$work"/deps/?
 (cd "$src" && find . -type f -printf '%P\n') >"$work/files"
 
+# What both awk passes share: the layer table read into may[], the layer a path belongs to
+# (its longest listed folder), and whether a word is in a list.
+layer_awk='
+function read_table(line, n, w, i) {
+    while ((getline line < table) > 0) {
+        n = split(line, w, " ")
+        for (i = 2; i <= n; i++) may[w[1]] = may[w[1]] " " w[i]
+    }
+}
+function layer_of(path, best, l) {
+    best = ""
+    for (l in may)
+        if ((path == l || index(path, l "/") == 1) && length(l) > length(best)) best = l
+    return best
+}
+function listed(word, list, n, w, i) {
+    n = split(list, w, " ")
+    for (i = 1; i <= n; i++) if (w[i] == word) return 1
+    return 0
+}'
 # One line for each dependency a layer may not have: file, edition, what, the dependency.
-awk -v ours="$work/ours" -v files="$work/files" -v root="$root" -v table="$table" -v sdl="$sdl_layers" -v em="$emscripten_layers" '
+awk -v ours="$work/ours" -v files="$work/files" -v root="$root" -v table="$table" -v sdl="$sdl_layers" -v em="$emscripten_layers" "$layer_awk"'
 function normal(path, parts, n, i, out, k) {
     n = split(path, parts, "/")
     k = 0
@@ -138,22 +158,8 @@ function normal(path, parts, n, i, out, k) {
     for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
     return path
 }
-function layer_of(path, best, l) {
-    best = ""
-    for (l in may)
-        if ((path == l || index(path, l "/") == 1) && length(l) > length(best)) best = l
-    return best
-}
-function listed(word, list, n, w, i) {
-    n = split(list, w, " ")
-    for (i = 1; i <= n; i++) if (w[i] == word) return 1
-    return 0
-}
 BEGIN {
-    while ((getline line < table) > 0) {
-        n = split(line, w, " ")
-        for (i = 2; i <= n; i++) may[w[1]] = may[w[1]] " " w[i]
-    }
+    read_table()
     while ((getline line < ours) > 0) our[line] = 1
     while ((getline line < files) > 0) exists[line] = 1
 }
@@ -310,23 +316,9 @@ foreach(i RANGE ${last})
 endforeach()
 EOF
 cmake -Dbuild="$build" -P "$work/targets.cmake" 2>"$work/targets"
-awk -v table="$table" -v sdl="$sdl_layers" -v targets="$work/targets" '
-function layer_of(path, best, l) {
-    best = ""
-    for (l in may)
-        if ((path == l || index(path, l "/") == 1) && length(l) > length(best)) best = l
-    return best
-}
-function listed(word, list, n, w, i) {
-    n = split(list, w, " ")
-    for (i = 1; i <= n; i++) if (w[i] == word) return 1
-    return 0
-}
+awk -v table="$table" -v sdl="$sdl_layers" -v targets="$work/targets" "$layer_awk"'
 BEGIN {
-    while ((getline line < table) > 0) {
-        n = split(line, w, " ")
-        for (i = 2; i <= n; i++) may[w[1]] = may[w[1]] " " w[i]
-    }
+    read_table()
     while ((getline line < targets) > 0) {
         split(line, w, " ")
         folder[w[1]] = w[2]

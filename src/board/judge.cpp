@@ -24,22 +24,6 @@ std::string seconds_text(double seconds) {
 
 } // namespace
 
-bool judgeable_version(const std::string& game_version) {
-    return game_version == ROADRUMBLER_VERSION;
-}
-
-const char* outcome_name(ReplayOutcome outcome) {
-    switch (outcome) {
-    case ReplayOutcome::won:
-        return "won";
-    case ReplayOutcome::lost:
-        return "lost";
-    case ReplayOutcome::abandoned:
-        break;
-    }
-    return "abandoned";
-}
-
 std::optional<std::string> clock_trouble(const Replay& replay, const ReplayPace& pace) {
     // The steady clock from the race's start to its last reading, against the frames then.
     if (pace.steady_frame >= 0) {
@@ -85,9 +69,8 @@ Verdict judge(std::span<const std::uint8_t> bytes) {
         verdict.reason = e.what();
         return verdict;
     }
-    if (!judgeable_version(replay.game_version)) {
-        verdict.reason = "a race of game version \"" + replay.game_version +
-                         "\", which this board cannot judge (it judges " ROADRUMBLER_VERSION ")";
+    if (const auto trouble = version_trouble(replay.game_version)) {
+        verdict.reason = *trouble;
         return verdict;
     }
     ReplayCheck check;

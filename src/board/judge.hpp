@@ -21,9 +21,6 @@ struct Verdict {
     std::string reason; // why it was refused
 };
 
-// Whether this build runs races of that game version again: its own only.
-bool judgeable_version(const std::string& game_version);
-
 // Why the race's clocks do not keep pace with its frames, or nothing: its steady clock may
 // not run ahead of its frames (a slowed game passing for a fast one), and its time of day
 // must advance with its steady clock, each within 1 % and a reading's rounding.
@@ -31,7 +28,5 @@ std::optional<std::string> clock_trouble(const Replay& replay, const ReplayPace&
 
 // Reads, checks and runs the race again as --verify does, with the board's own checks on top.
 Verdict judge(std::span<const std::uint8_t> bytes);
-
-const char* outcome_name(ReplayOutcome outcome);
 
 } // namespace rr::board

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "replays/replay_file.hpp"
+
 namespace rr::board {
 
 namespace {

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     host->on_options_changed(
-        [&settings](const rr::HostOptions& now) { settings.player_changed(now); });
+        [&settings](const rr::Settings& now) { settings.player_changed(now); });
     save_screenshots(*host);
 #ifndef _WIN32
     // Ctrl+Z pauses the game before the process stops, and a hang-up quits as a close does.

@@ -36,18 +36,6 @@ constexpr auto abandoned_after = std::chrono::hours(24);
     throw std::system_error(errno, std::generic_category(), what + " " + file.string());
 }
 
-const char* outcome_name(ReplayOutcome outcome) {
-    switch (outcome) {
-    case ReplayOutcome::won:
-        return "won";
-    case ReplayOutcome::lost:
-        return "lost";
-    case ReplayOutcome::abandoned:
-        break;
-    }
-    return "abandoned";
-}
-
 // Writes the bytes to a new file, flushed to the disk.
 void write_flushed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
 #ifdef _WIN32

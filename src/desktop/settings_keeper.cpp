@@ -66,7 +66,7 @@ void SettingsKeeper::tell_complaints() {
                   << " more lines not understood, ignored\n";
 }
 
-void SettingsKeeper::player_changed(const HostOptions& now) {
+void SettingsKeeper::player_changed(const Settings& now) {
     const std::optional<WindowPlace> kept = remembered_.window;
     for (const SettingRow& row : settings_table)
         if (row.remembered && !same_value(row, now, options_)) copy_value(row, now, remembered_);

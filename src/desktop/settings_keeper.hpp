@@ -5,7 +5,7 @@
 
 #include "desktop/options.hpp"
 #include "desktop/settings_text.hpp"
-#include "hosts/sdl/host_options.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 
@@ -22,11 +22,11 @@ class SettingsKeeper {
                    std::ostream& messages);
 
     // The options to start with.
-    const HostOptions& options() const { return options_; }
+    const Settings& options() const { return options_; }
 
     // The host reports the options after the player changed one, and at exit with where
     // the window was left: the changes to the remembered settings are written.
-    void player_changed(const HostOptions& now);
+    void player_changed(const Settings& now);
 
   private:
     std::filesystem::path file_;
@@ -36,7 +36,7 @@ class SettingsKeeper {
     bool exists_ = false;
     bool scale_given_ = false; // the window's size is the command line's
     bool writable_ = true;
-    HostOptions options_;
+    Settings options_;
 
     void tell_complaints();
     void save();

@@ -122,6 +122,18 @@ std::uint8_t checked(std::uint8_t v, std::uint8_t most, const char* what) {
 
 } // namespace
 
+const char* outcome_name(ReplayOutcome outcome) {
+    switch (outcome) {
+    case ReplayOutcome::won:
+        return "won";
+    case ReplayOutcome::lost:
+        return "lost";
+    case ReplayOutcome::abandoned:
+        break;
+    }
+    return "abandoned";
+}
+
 std::vector<std::uint8_t> encode_replay(const Replay& r) {
     Writer w;
     w.bytes(magic);

@@ -22,6 +22,9 @@ struct ReplayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "won", "lost" or "abandoned", as a replay's name and the board say it.
+const char* outcome_name(ReplayOutcome outcome);
+
 std::vector<std::uint8_t> encode_replay(const Replay& replay);
 // Throws ReplayError for anything but a whole, well-formed replay of this format.
 Replay decode_replay(std::span<const std::uint8_t> bytes);

@@ -18,17 +18,18 @@ struct WindowPlace {
 };
 
 // The player's settings: what the settings file holds and the command line gives. A
-// Settings made afresh holds every setting's default, from the table below.
+// Settings made afresh holds every setting's default, from the table below; each field
+// starts from a value of its own too, so none is ever left unset.
 struct Settings {
     Settings();
 
-    bool fullscreen;
-    int scale; // the window's size in whole factors of 640x480; 0: as it was left, or the largest
-               // that fits
-    bool integer_scale; // whole factors only, instead of filling the largest 4:3 rectangle
-    int volume;         // of max_volume, the normal level
-    bool mute;
-    bool autopause; // pause while the window has no focus or is minimised
+    bool fullscreen = false;
+    int scale = 0; // the window's size in whole factors of 640x480; 0: as it was left, or the
+                   // largest that fits
+    bool integer_scale = false; // whole factors only, instead of filling the largest 4:3 rectangle
+    int volume = 0;             // of max_volume, the normal level
+    bool mute = false;
+    bool autopause = false; // pause while the window has no focus or is minimised
     std::optional<WindowPlace> window;
     std::string board; // the records board's address, http:// or https://; empty: none
     std::string name;  // the player's name on the board; empty: none

@@ -42,7 +42,7 @@ std::map<std::string, std::string> expected() {
 
 std::string verdict_text(const Verdict& v) {
     std::ostringstream out;
-    out << rr::board::outcome_name(v.outcome);
+    out << rr::outcome_name(v.outcome);
     if (v.outcome == rr::ReplayOutcome::won)
         out << " " << v.time / 6000 << ":" << (v.time / 100 % 60 < 10 ? "0" : "")
             << v.time / 100 % 60 << "." << (v.time % 100 < 10 ? "0" : "") << v.time % 100;
@@ -75,7 +75,7 @@ TEST(BoardJudge, RefusesWithTheReason) {
     } cases[] = {
         {"a tampered time", rr::encode_replay(tampered), "does not reproduce"},
         {"a loss claimed as a win", rr::encode_replay(claims_a_win), "does not reproduce"},
-        {"another game version", rr::encode_replay(other_version), "cannot judge"},
+        {"another game version", rr::encode_replay(other_version), "knows the rules of"},
         {"a slowed steady clock", rr::encode_replay(rr::board_test::clock_replay(0.5, false)),
          "steady clock runs ahead of its frames"},
         {"a time of day standing still", rr::encode_replay(rr::board_test::clock_replay(1, true)),

@@ -52,24 +52,7 @@ quit_game() {
 # A race won with the board's front stopped.
 start_game --board-url "$board_url" --name "Ann O'Neil"
 wait_window
-won=
-for attempt in 1 2; do
-    press Return
-    focus
-    set +e
-    result=$(python3 "$e2e/race_pilot.py" "$(window)")
-    status=$?
-    set -e
-    if ((status == 0)); then
-        won=${result#won }
-        break
-    fi
-    ((status == 3)) || fail "the pilot: $result (status $status)"
-    echo "race $attempt lost; another"
-    sleep 4.5
-    press space
-done
-[[ -n $won ]] || fail "no race won in two"
+win_race
 wait_said "the board did not take the race, sent at the next start" 5
 expect_notice waiting
 [[ $(in_outbox) == 1 ]] || fail "the outbox holds $(in_outbox) races, not the race won"

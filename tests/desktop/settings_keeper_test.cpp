@@ -47,7 +47,7 @@ TEST_F(SettingsKeeperTest, TheCommandLineWinsForThisRunButOnlyThePlayersChangesA
 
     // The player goes fullscreen and unmutes, and leaves the window somewhere: those are
     // kept, the options of this run are not.
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     now.fullscreen = true;
     now.mute = false;
     keeper.player_changed(now);
@@ -62,7 +62,7 @@ TEST_F(SettingsKeeperTest, TheCommandLineWinsForThisRunButOnlyThePlayersChangesA
 
 TEST_F(SettingsKeeperTest, AFirstRunWritesAFileOnlyOnceThePlayerChangesSomething) {
     SettingsKeeper keeper(folder, parse_command_line({"--fullscreen", "--volume", "40"}), messages);
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     EXPECT_TRUE(now.fullscreen);
     EXPECT_EQ(now.volume, 40);
     keeper.player_changed(now);
@@ -81,7 +81,7 @@ TEST_F(SettingsKeeperTest, AFirstRunWritesAFileOnlyOnceThePlayerChangesSomething
 TEST_F(SettingsKeeperTest, AWindowSizedByTheCommandLineKeepsTheRememberedSizeButNotItsPlace) {
     put_file(file, "window = 800x600 at 10,20 on screen\n");
     SettingsKeeper keeper(folder, parse_command_line({"--scale", "2"}), messages);
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     now.window = WindowPlace{"screen", 300, 40, 1280, 960};
     keeper.player_changed(now);
     now.fullscreen = true;
@@ -110,7 +110,7 @@ TEST_F(SettingsKeeperTest, LinesNotUnderstoodAreNamedTenAtMostAndKeptWhenTheFile
     said += "roadrumbler.ini: 5 more lines not understood, ignored\n";
     EXPECT_EQ(messages.str(), said);
 
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     now.mute = true;
     keeper.player_changed(now);
     EXPECT_EQ(file_text(file), hand_written + "mute = true\n");
@@ -122,8 +122,8 @@ TEST_F(SettingsKeeperTest, AFileThatIsNoSettingsFileIsSaidOnceAndLeftUntouched) 
         put_file(file, text);
         messages.str("");
         SettingsKeeper keeper(folder, parse_command_line({}), messages);
-        EXPECT_EQ(keeper.options(), HostOptions{});
-        HostOptions now = keeper.options();
+        EXPECT_EQ(keeper.options(), Settings{});
+        Settings now = keeper.options();
         now.mute = true;
         keeper.player_changed(now);
         now.fullscreen = true;
@@ -141,8 +141,8 @@ TEST_F(SettingsKeeperTest, AFileThatIsNoSettingsFileIsSaidOnceAndLeftUntouched) 
 TEST_F(SettingsKeeperTest, AnUnreadableFileIsSaidOnceAndLeftAsItIs) {
     fs::create_directories(file / "kept");
     SettingsKeeper keeper(folder, parse_command_line({}), messages);
-    EXPECT_EQ(keeper.options(), HostOptions{});
-    HostOptions now = keeper.options();
+    EXPECT_EQ(keeper.options(), Settings{});
+    Settings now = keeper.options();
     now.mute = true;
     keeper.player_changed(now);
     EXPECT_TRUE(fs::is_directory(file / "kept"));
@@ -155,7 +155,7 @@ TEST_F(SettingsKeeperTest, AWriteThatFailsIsSaidOnceAndTheGamePlaysOn) {
     SettingsKeeper keeper(folder, parse_command_line({}), messages);
     // A file comes where the folder would go, so that no write can succeed, even as root.
     put_file(folder, "in the way");
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     for (const bool fullscreen : {true, false, true}) {
         now.fullscreen = fullscreen;
         keeper.player_changed(now);
@@ -168,7 +168,7 @@ TEST_F(SettingsKeeperTest, AWriteThatFailsIsSaidOnceAndTheGamePlaysOn) {
 TEST_F(SettingsKeeperTest, WithoutAHomeFolderNothingIsRemembered) {
     SettingsKeeper keeper({}, parse_command_line({"--volume", "20"}), messages);
     EXPECT_EQ(keeper.options().volume, 20);
-    HostOptions now = keeper.options();
+    Settings now = keeper.options();
     now.mute = true;
     keeper.player_changed(now);
     EXPECT_EQ(messages.str(), "roadrumbler: no home folder to keep the settings in: the "

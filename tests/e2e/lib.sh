@@ -306,4 +306,28 @@ clock_cells() {
     "$CONVERT" "$SHOT_PNG" -crop "96x32+784+32" +repage "$WORK/$1.png"
 }
 
-
+# Wins a race from the title screen: the pilot (race_pilot.py beside this file) reads the
+# window and drives the car, and a race it loses is followed by another, two at most. Sets
+# WON to the pilot's words for the race won ("0:58.38 ...").
+# shellcheck disable=SC2034 # WON is read by the test that calls it
+win_race() {
+    local attempt result status
+    WON=
+    for attempt in 1 2; do
+        press Return
+        focus
+        set +e
+        result=$(python3 "${BASH_SOURCE[0]%/*}/race_pilot.py" "$(window)")
+        status=$?
+        set -e
+        if ((status == 0)); then
+            WON=${result#won }
+            return 0
+        fi
+        ((status == 3)) || fail "the pilot: $result (status $status)"
+        echo "race $attempt lost; another"
+        sleep 4.5 # the lose screen takes a key once its silence is over
+        press space
+    done
+    fail "no race won in two"
+}

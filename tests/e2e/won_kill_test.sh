@@ -5,30 +5,13 @@
 # a race it loses is followed by another.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
-here=$(cd "$(dirname "$0")" && pwd)
 
 start_x
 start_game
 wait_window
 
-won=
-for attempt in 1 2; do
-    press Return
-    focus
-    set +e
-    result=$(python3 "$here/race_pilot.py" "$(window)")
-    status=$?
-    set -e
-    if ((status == 0)); then
-        won=${result#won }
-        break
-    fi
-    ((status == 3)) || fail "the pilot: $result (status $status)"
-    echo "race $attempt lost; another"
-    sleep 4.5 # the lose screen takes a key once its silence is over
-    press space
-done
-[[ -n $won ]] || fail "no race won in two"
+win_race
+won=$WON
 
 # A second into the win screen, its tune still playing.
 sleep 1

@@ -92,14 +92,14 @@ constexpr std::chrono::seconds pointer_shown_for{2};
 constexpr std::chrono::seconds notice_shown_for{5};
 
 struct SdlHost::Parts final : InputSide {
-    explicit Parts(const HostOptions& o)
+    explicit Parts(const Settings& o)
         : options(o), window(o), input({o.autopause, true}, *this),
           stop_event(SDL_RegisterEvents(1)), notice_event(SDL_RegisterEvents(1)) {
         audio.set_volume(options.volume, options.mute);
     }
 
-    HostOptions options;
-    std::function<void(const HostOptions&)> options_changed;
+    Settings options;
+    std::function<void(const Settings&)> options_changed;
     std::function<void(const Screen&)> screenshot;
     std::function<void()> stop;
     SdlLibrary library;
@@ -138,7 +138,7 @@ struct SdlHost::Parts final : InputSide {
     }
 };
 
-SdlHost::SdlHost(const HostOptions& options) : parts_(std::make_unique<Parts>(options)) {
+SdlHost::SdlHost(const Settings& options) : parts_(std::make_unique<Parts>(options)) {
     SDL_StartTextInput();
 }
 
@@ -270,13 +270,13 @@ void SdlHost::set_icon(int width, int height, std::span<const std::uint8_t> rgba
     parts_->window.set_icon(width, height, rgba);
 }
 
-HostOptions SdlHost::options() const {
-    HostOptions now = parts_->options;
+Settings SdlHost::options() const {
+    Settings now = parts_->options;
     now.window = parts_->window.place();
     return now;
 }
 
-void SdlHost::on_options_changed(std::function<void(const HostOptions&)> changed) {
+void SdlHost::on_options_changed(std::function<void(const Settings&)> changed) {
     parts_->options_changed = std::move(changed);
 }
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "hosts/sdl/host_options.hpp"
 #include "machine/host.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 
@@ -17,7 +17,7 @@ class SdlHost : public Host {
   public:
     // Throws std::runtime_error, with the reason, when there is no display to open a
     // window on.
-    explicit SdlHost(const HostOptions& options = {});
+    explicit SdlHost(const Settings& options = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -26,10 +26,10 @@ class SdlHost : public Host {
     void set_icon(int width, int height, std::span<const std::uint8_t> rgba);
 
     // The options as they are now, with where the window is (or was before fullscreen).
-    HostOptions options() const;
+    Settings options() const;
 
     // Called with the new options whenever the player changes one while playing.
-    void on_options_changed(std::function<void(const HostOptions&)> changed);
+    void on_options_changed(std::function<void(const Settings&)> changed);
     // Called with the screen as the game drew it when the player asks for a screenshot.
     void on_screenshot(std::function<void(const Screen&)> save);
     // Called once the game is paused after request_stop(), to stop the process; when it

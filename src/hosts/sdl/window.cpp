@@ -47,7 +47,7 @@ double pixels_per_unit(SDL_Window* window) {
 
 } // namespace
 
-SdlWindow::SdlWindow(const HostOptions& options) {
+SdlWindow::SdlWindow(const Settings& options) {
     const std::vector<DisplayArea> displays = display_areas();
     WindowWish wish{options.scale, options.integer_scale, options.window, 1.0};
     WindowChoice choice = choose_window(displays, likely_frame, wish);

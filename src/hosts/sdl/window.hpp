@@ -11,9 +11,9 @@
 
 #include "hosts/picture/changed_rows.hpp"
 #include "hosts/picture/window_size.hpp"
-#include "hosts/sdl/host_options.hpp"
 #include "hosts/sdl/picture_view.hpp"
 #include "machine/screen.hpp"
+#include "settings/settings.hpp"
 
 namespace rr {
 
@@ -27,7 +27,7 @@ class SdlWindow {
     // puts around it; in fullscreen when options.fullscreen. A scale too large for the
     // screen is said on stderr.
     // Throws std::runtime_error when the window or its picture cannot be made.
-    explicit SdlWindow(const HostOptions& options);
+    explicit SdlWindow(const Settings& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
