@@ -31,6 +31,26 @@ TEST(RecordsText, ARaceIsAddedAfterEverythingKeptDamagedLinesIncluded) {
     for (const auto& c : cases) EXPECT_EQ(c.stored + text_to_append(c.stored, won), c.kept);
 }
 
+TEST(RecordsText, AHalfWrittenLastLineGoesAndAnyOtherStays) {
+    const std::string record = "1:05.30\t2026-12-22 19:30:05\t7\t2";
+    const struct {
+        std::string stored;
+        std::size_t kept;
+    } cases[] = {
+        {"", 0},
+        {header, header.size()},
+        {older_header.substr(0, older_header.size() - 1), older_header.size() - 1},
+        {"time\tda", 0},
+        {header + record + "\n", header.size() + record.size() + 1},
+        {header + record, header.size() + record.size()},
+        {header + record + "\r", header.size() + record.size() + 1},
+        {header + record.substr(0, 20), header.size()},
+        {record + "\n" + record.substr(0, 9), record.size() + 1},
+        {"\x01garbage\n", 9},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kept_length(c.stored), c.kept) << c.stored;
+}
+
 TEST(RecordsText, DamagedLinesAreSkippedAndToldByNumber) {
     const std::string text = header + "1:05.30\t2026-12-22 19:30:05\t7\t2\n" + "\x01garbage\n" +
                              header + line + "0:51.12\t2026-12-2";

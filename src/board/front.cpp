@@ -58,7 +58,8 @@ json race_json(const RaceView& race) {
             {"speed", or_null(race.speed)},
             {"hits", or_null(race.hits)},
             {"reason", or_null(race.reason)},
-            {"rank", or_null(race.rank)}};
+            {"rank", or_null(race.rank)},
+            {"of", or_null(race.of)}};
 }
 
 std::optional<int> number_of(const std::string& text) {

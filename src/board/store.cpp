@@ -64,15 +64,16 @@ Store::Store(const std::string& url)
                       "queued AS (INSERT INTO jobs (race_id) SELECT id FROM new RETURNING race_id) "
                       "SELECT count(*) FROM queued");
         conn_.prepare("race_state", "SELECT state FROM races WHERE id = $1");
-        conn_.prepare(
-            "race",
-            "SELECT r.state, r.outcome, r.time, r.speed, r.hits, r.reason, "
-            "CASE WHEN r.state = 'verified' AND r.outcome = 'won' AND NOT EXISTS ("
-            "  SELECT 1 FROM races b WHERE b.name = r.name AND b.state = 'verified' "
-            "  AND b.outcome = 'won' AND (b.time, b.seq) < (r.time, r.seq)) "
-            "THEN 1 + (SELECT count(DISTINCT o.name) FROM races o WHERE o.state = 'verified' "
-            "  AND o.outcome = 'won' AND o.time < r.time) END "
-            "FROM races r WHERE r.id = $1");
+        conn_.prepare("race",
+                      "SELECT r.state, r.outcome, r.time, r.speed, r.hits, r.reason, ranked.rank, "
+                      "ranked.names FROM races r LEFT JOIN LATERAL ("
+                      "  SELECT 1 + count(DISTINCT o.name) FILTER (WHERE o.time < r.time) AS rank, "
+                      "  count(DISTINCT o.name) AS names FROM races o "
+                      "  WHERE o.state = 'verified' AND o.outcome = 'won') ranked "
+                      "ON r.state = 'verified' AND r.outcome = 'won' AND NOT EXISTS ("
+                      "  SELECT 1 FROM races b WHERE b.name = r.name AND b.state = 'verified' "
+                      "  AND b.outcome = 'won' AND (b.time, b.seq) < (r.time, r.seq)) "
+                      "WHERE r.id = $1");
         conn_.prepare("replay", "SELECT bytes FROM races WHERE id = $1");
         conn_.prepare("board",
                       "SELECT rank() OVER (ORDER BY time), name, time, speed, hits, "
@@ -124,7 +125,8 @@ std::optional<RaceView> Store::race(const std::string& id) {
                         maybe<int>(row[3]),
                         maybe<int>(row[4]),
                         maybe<int>(row[6]),
-                        maybe<std::string>(row[5])};
+                        maybe<std::string>(row[5]),
+                        maybe<int>(row[7])};
     });
 }
 

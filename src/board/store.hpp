@@ -28,6 +28,7 @@ struct RaceView {
     std::optional<std::string> outcome;
     std::optional<int> time, speed, hits, rank;
     std::optional<std::string> reason;
+    std::optional<int> of; // with a rank: how many names the board ranks
 };
 
 struct BoardLine {

@@ -145,12 +145,9 @@ BoardVerdict BoardClient::verdict(const std::string& id, std::chrono::millisecon
                 "the board ran the race again: " + (outcome.empty() ? state : outcome) +
                     (outcome == "won" ? ", not this name's best" : ", not ranked")};
     std::string text = "on the board: " + ordinal(*rank);
-    // Of how many: every name ranked, when the board's first hundred hold them all and
-    // already this race (a board may answer from a copy a second old).
-    std::string failure;
-    if (const auto all = best(100, failure);
-        all && all->size() < 100 && static_cast<long long>(all->size()) >= *rank)
-        text += " of " + std::to_string(all->size());
+    // Of how many names the board ranks, where the board says so.
+    if (const auto of = number_of(json, "of"); of && *of >= *rank)
+        text += " of " + std::to_string(*of);
     return {BoardVerdict::Kind::ranked, text};
 }
 

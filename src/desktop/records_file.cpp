@@ -1,5 +1,6 @@
 #include "desktop/records_file.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,10 @@ namespace {
 // thousands of races. A larger "records file" is something else, and reading it whole could
 // take all the memory there is.
 constexpr std::int64_t largest_file = 16 << 20;
+
+// How much of the file's end an added race reads: more than a record's line, even one with
+// a long replay name.
+constexpr std::int64_t end_read = 1024;
 
 [[noreturn]] void fail(std::error_code error, const std::string& what,
                        const std::filesystem::path& file) {
@@ -62,9 +67,10 @@ class LockedFile {
         return text;
     }
 
-    // Adds `text` at the end and makes it durable; a write cut short is taken back whole.
-    void append(const std::string& text) {
-        if (const std::error_code error = file_.append(text, size_))
+    // Writes `text` at `at`, ending the file after it, and makes it durable; a write cut
+    // short is taken back whole.
+    void append(const std::string& text, std::int64_t at) {
+        if (const std::error_code error = file_.append(text, at))
             fail(error, "cannot write", path_);
     }
 
@@ -85,8 +91,14 @@ std::filesystem::path records_path() {
 void append_record(const std::filesystem::path& file, const Record& record) {
     std::filesystem::create_directories(file.parent_path());
     LockedFile out(file, true);
-    const std::string last = out.size() > 0 ? out.read(out.size() - 1, 1) : std::string();
-    out.append(text_to_append(last, record));
+    // The end of the file, from a line's start: enough to find a half-written last line.
+    const std::int64_t from = std::max<std::int64_t>(0, out.size() - end_read);
+    std::string end = out.read(from, static_cast<std::size_t>(out.size() - from));
+    if (from == 0 || end.find('\n') != std::string::npos) {
+        const std::size_t skip = from == 0 ? 0 : end.find('\n') + 1;
+        end.resize(skip + kept_length(std::string_view(end).substr(skip)));
+    }
+    out.append(text_to_append(end, record), from + static_cast<std::int64_t>(end.size()));
 }
 
 std::vector<Record> read_records(const std::filesystem::path& file, std::ostream& complaints) {

@@ -63,9 +63,9 @@ class SystemFile {
         return text;
     }
 
-    // Adds `text` at the end of the file, `size` bytes long, and makes it durable. A write
-    // cut short (a full disk, a file size limit) is taken back: the file is cut to `size`
-    // again, so that no part of the text stays.
+    // Writes `text` at `size`, the file's end or before it, ending the file after it, and
+    // makes it durable. A write cut short (a full disk, a file size limit) is taken back: the
+    // file is cut to `size`, so that no part of the text stays.
     std::error_code append(const std::string& text, std::int64_t size);
 
   private:

@@ -90,6 +90,12 @@ std::error_code SystemFile::append(const std::string& text, std::int64_t size) {
     fail_writes_over_the_size_limit();
     const int fd = descriptor(native_);
     int error = 0;
+    std::error_code status;
+    if (this->size(status) > size) {
+        while (::ftruncate(fd, size) != 0)
+            if (errno != EINTR) return last_error();
+    }
+    if (status) return status;
     for (std::size_t done = 0; done < text.size() && error == 0;) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;

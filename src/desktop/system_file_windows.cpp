@@ -99,7 +99,7 @@ std::error_code SystemFile::append(const std::string& text, std::int64_t size) {
     LARGE_INTEGER end{};
     end.QuadPart = size;
     DWORD put = 0;
-    if (SetFilePointerEx(h, end, nullptr, FILE_BEGIN) &&
+    if (SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h) &&
         WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) &&
         put == text.size() && FlushFileBuffers(h))
         return {};

@@ -20,6 +20,18 @@ std::string text_to_append(std::string_view stored, const Record& record) {
     return text.append(record_line(record)).append(1, '\n');
 }
 
+std::size_t kept_length(std::string_view stored) {
+    const std::size_t newline = stored.rfind('\n');
+    const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    std::string_view line = stored.substr(start);
+    if (start == 0 && line.starts_with(byte_order_mark)) line.remove_prefix(byte_order_mark.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || parse_record_line(line)) return stored.size();
+    if (start == 0 && (line == records_header || line == older_records_header))
+        return stored.size();
+    return start;
+}
+
 std::vector<Record> parse_records(std::string_view text,
                                   const std::function<void(std::size_t line)>& damaged) {
     std::vector<Record> records;

@@ -22,6 +22,12 @@ inline constexpr std::string_view older_records_header = "time\tdate\tspeed\thit
 // not empty. Damaged lines are kept as they are: nothing the player had is lost.
 std::string text_to_append(std::string_view stored, const Record& record);
 
+// How much of `stored`, the end of a records file from the start of a line (or the whole
+// file), to keep before the next race's line. A last line with no newline that reads as no
+// record and no header is one a game killed while adding it left half-written (games add
+// only under an exclusive lock, a line in one write): it goes. Any other last line stays.
+std::size_t kept_length(std::string_view stored);
+
 // How many damaged lines a reader names one by one; the others it only counts, so that a
 // file of garbage gives a few lines of complaint, not millions.
 inline constexpr std::size_t damaged_lines_told = 10;

@@ -135,24 +135,10 @@ mergeInto(LibraryManager.library, {
               (race.outcome === 'won' ? ", not this name's best." : ', not ranked.'),
             false
           );
-        var ranked = 'On the board: ' + RRBoard.ordinal(race.rank);
-        RRBoard.ask('board?period=all&limit=100').then(
-          function (all) {
-            var races = all.json.races;
-            // Of how many, when the first hundred hold every name and already this race.
-            RRBoard.say(
-              ranked +
-                (Array.isArray(races) && races.length < 100 && races.length >= race.rank
-                  ? ' of ' + races.length
-                  : ''),
-              false
-            );
-            if (document.getElementById('board-table')) RRBoard.show();
-          },
-          function () {
-            RRBoard.say(ranked, false);
-          }
-        );
+        // Of how many names the board ranks, where the board says so.
+        var of = typeof race.of === 'number' && race.of >= race.rank ? ' of ' + race.of : '';
+        RRBoard.say('On the board: ' + RRBoard.ordinal(race.rank) + of, false);
+        if (document.getElementById('board-table')) RRBoard.show();
       }, again);
     },
     watch: function (id) {

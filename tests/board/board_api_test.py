@@ -175,21 +175,24 @@ try:
     for race, reason in hostile.items():
         got = body_of(request(port, "GET", "/api/races/" + ids[race]))
         check(got["state"] == "refused" and reason in (got["reason"] or "") and
-              got["outcome"] is None and got["rank"] is None,
+              got["outcome"] is None and got["rank"] is None and got["of"] is None,
               f"{race}: refused, \"{reason}\" ({got})")
 
     verdicts = {r: body_of(request(port, "GET", "/api/races/" + i)) for r, i in ids.items()}
     ann = verdicts["won-in-a-minute"]
-    check(set(ann) == {"id", "state", "outcome", "time", "speed", "hits", "reason", "rank"} and
+    check(set(ann) == {"id", "state", "outcome", "time", "speed", "hits", "reason", "rank", "of"} and
           ann["state"] == "verified" and ann["outcome"] == "won" and ann["time"] == 5789 and
-          ann["speed"] == 10 and ann["hits"] == 0 and ann["reason"] is None and ann["rank"] == 1,
-          f"GET /api/races/ID of a won race ({ann})")
+          ann["speed"] == 10 and ann["hits"] == 0 and ann["reason"] is None and ann["rank"] == 1 and
+          ann["of"] == 4, f"GET /api/races/ID of a won race: 1st of the 4 names ranked ({ann})")
+    dee = verdicts["won-at-the-start-speed"]
+    check((dee["rank"], dee["of"]) == (4, 4), f"the slowest name's best: 4th of 4 ({dee})")
     lost = verdicts["lost-seeking-the-bricks"]
     check(lost["state"] == "verified" and lost["outcome"] == "lost" and lost["time"] is None and
-          lost["hits"] == 5 and lost["rank"] is None, f"a lost race: verified, never ranked ({lost})")
+          lost["hits"] == 5 and lost["rank"] is None and lost["of"] is None, f"a lost race: verified, never ranked ({lost})")
     check(verdicts["esc-at-once"]["outcome"] == "abandoned" and verdicts["esc-at-once"]["rank"] is None,
           "an abandoned race: verified, never ranked")
-    check(verdicts["won-with-4-hits"]["rank"] is None, "a name's slower win has no rank")
+    check(verdicts["won-with-4-hits"]["rank"] is None and verdicts["won-with-4-hits"]["of"] is None,
+          "a name's slower win has no rank")
     unknown = request(port, "GET", "/api/races/" + "0" * 64)
     check(unknown[0] == 404 and "error" in body_of(unknown), f"an unknown race: 404 ({unknown[0]})")
     check(request(port, "GET", "/api/races/..%2f..%2fetc")[0] == 404, "a race id that is not one: 404")

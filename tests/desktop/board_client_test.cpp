@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -70,18 +69,21 @@ TEST(BoardClient, AnUploadIsTakenRefusedForGoodOrLeftForLater) {
 }
 
 TEST(BoardClient, AVerdictIsToldInTheWordsThePlayerReads) {
-    // The race's own answer, then the board's first hundred for "of how many".
-    const std::string three = R"({"races": [{"rank": 1}, {"rank": 2}, {"rank": 2}]})";
+    // The race's own answer says it all, "of how many" too: nothing else is asked.
     const struct {
         std::string race;
         BoardVerdict::Kind kind;
         const char* text;
     } cases[] = {
         {R"({"id": "a", "state": "queued"})", BoardVerdict::Kind::queued, "queued"},
-        {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 2})",
+        {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 2, "of": 3})",
          BoardVerdict::Kind::ranked, "on the board: 2nd of 3"},
-        // A board answering from a copy that does not hold the race yet: no count.
+        {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 12, "of": 340})",
+         BoardVerdict::Kind::ranked, "on the board: 12th of 340"},
+        // A board that gives no count, or one that cannot be: the rank alone.
         {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 5})",
+         BoardVerdict::Kind::ranked, "on the board: 5th"},
+        {R"({"id": "a", "state": "verified", "outcome": "won", "rank": 5, "of": 4})",
          BoardVerdict::Kind::ranked, "on the board: 5th"},
         {R"({"id": "a", "state": "verified", "outcome": "won", "rank": null})",
          BoardVerdict::Kind::judged, "the board ran the race again: won, not this name's best"},
@@ -94,15 +96,15 @@ TEST(BoardClient, AVerdictIsToldInTheWordsThePlayerReads) {
         {"not json", BoardVerdict::Kind::unknown, "the board answered 200"},
     };
     for (const auto& c : cases) {
-        std::map<std::string, std::string> answers{
-            {"http://b/api/races/a", c.race}, {"http://b/api/board?period=all&limit=100", three}};
+        std::vector<std::string> asked;
         const BoardClient board("http://b", [&](const HttpRequest& request) {
-            const auto at = answers.find(request.url);
-            return at == answers.end() ? answer(404, "") : answer(200, at->second);
+            asked.push_back(request.url);
+            return answer(200, c.race);
         });
         const BoardVerdict verdict = board.verdict("a", std::chrono::seconds(1));
         EXPECT_EQ(verdict.kind, c.kind) << c.race;
         EXPECT_EQ(verdict.text, c.text) << c.race;
+        EXPECT_EQ(asked, std::vector<std::string>{"http://b/api/races/a"}) << c.race;
     }
 }
 

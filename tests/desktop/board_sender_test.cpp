@@ -83,7 +83,7 @@ class FakeBoard {
         answer.status = 200;
         answer.body = request.url.find("/api/board") != std::string::npos
                           ? R"({"races": [{"rank": 1}]})"
-                          : R"({"state": "verified", "outcome": "won", "rank": 1})";
+                          : R"({"state": "verified", "outcome": "won", "rank": 1, "of": 1})";
         return answer;
     }
 

@@ -4,6 +4,8 @@
 # WinHTTP, prints the board's best with --board, and says in one line that a stopped board
 # does not answer.
 #   board_submit_test.sh BOARD   (BOARD: a native build's roadrumbler-board)
+# With WINEPREFIX naming a prefix made already, it runs there on the wine server that is up
+# (tests/windows/wine_test.sh, on its X server); else it makes a prefix of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(roadrumbler VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -18,9 +20,12 @@ unpacked=$board_dir/windows
 mkdir -p "$unpacked"
 (cd "$unpacked" && unzip -q "$zip")
 game=$unpacked/roadrumbler-$version-windows-x64/roadrumbler.exe
-export WINEPREFIX=$unpacked/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; stop_board' EXIT
-wine wineboot --init >/dev/null 2>&1 && wineserver -w
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ -z ${WINEPREFIX:-} || ! -d $WINEPREFIX ]]; then
+    export WINEPREFIX=$unpacked/wine
+    trap 'wineserver -k 2>/dev/null || true; stop_board' EXIT
+    wine wineboot --init >/dev/null 2>&1 && wineserver -w
+fi
 start_board
 
 # submit FILE STATUS LINE

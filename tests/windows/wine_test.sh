@@ -6,8 +6,9 @@
 # program: --version, --help and --records, the title screen pixel for pixel against the
 # headless host's (the screenshot tool's), a race paused, in fullscreen and left with Esc, a
 # race lost to five hits as they sound, and the settings and records files where they belong
-# in %APPDATA%\roadrumbler; last it uninstalls silently, leaving %APPDATA%\roadrumbler be.
-# Prints how long each part took.
+# in %APPDATA%\roadrumbler; it uninstalls silently, leaving %APPDATA%\roadrumbler be; last
+# the zip's program sends replays to a board on the loopback (board_submit_test.sh, with a
+# board of the native build's). Prints how long each part took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -15,7 +16,7 @@ started=$SECONDS
 tools/windows.sh --tests
 built=$SECONDS
 version=$(sed -n 's/^project(roadrumbler VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-cmake --build build-windows/native -j"$(nproc)" --target screenshots >/dev/null
+cmake --build build-windows/native -j"$(nproc)" --target screenshots roadrumbler-board >/dev/null
 
 # The game unpacked from the zip, started by a script of its own so that the end-to-end
 # helpers see one program, and its exit status.
@@ -233,6 +234,14 @@ done
 [[ -f $appdata/roadrumbler.ini && -f $appdata/records.tsv ]] ||
     fail "the uninstall took the player's %APPDATA%\\roadrumbler: $(ls "$appdata" 2>&1)"
 printf "%s\n" "uninstaller: the game, its entry and its key gone, %APPDATA%\\roadrumbler kept"
+uninstalled=$SECONDS
 
-echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), install $((installed_at - unit)), the game and the uninstall $((SECONDS - installed_at))"
+# The zip's program as the board's client, against a board on the loopback, in this prefix.
+tests/windows/board_submit_test.sh build-windows/native/bin/roadrumbler-board >"$WORK/board.log" 2>&1 || {
+    cat "$WORK/board.log" >&2
+    fail "--submit and --board under wine"
+}
+echo "board: $(grep -c '^ok' "$WORK/board.log") checks of --submit and --board passed"
+
+echo "seconds: build $((built - started)), wine's start $((booted - built)), unit tests and replays $((unit - booted)), install $((installed_at - unit)), the game and the uninstall $((uninstalled - installed_at)), the board $((SECONDS - uninstalled))"
 echo "PASS"
