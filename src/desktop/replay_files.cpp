@@ -67,11 +67,12 @@ bool digits(std::string_view text) {
     });
 }
 
-// Where a name the game gives the replay of a race not won sorts among the others: its
-// time stamp and its number in that second ("20261224-193005-2-lost.replay": 2). Nothing
-// for any other name, a race won's, one the player chose or a temporary file.
-std::optional<std::pair<std::string, int>> other_replay_order(std::string_view name) {
-    for (const std::string_view outcome : {"-lost", "-abandoned"}) {
+// Where a name the game gives the replay of a race of one of `outcomes` sorts among the
+// others: its time stamp and its number in that second ("20261224-193005-2-lost.replay": 2).
+// Nothing for any other name, one the player chose or a temporary file.
+std::optional<std::pair<std::string, int>>
+game_replay_order(std::string_view name, std::initializer_list<std::string_view> outcomes) {
+    for (const std::string_view outcome : outcomes) {
         const std::string ending = std::string(outcome) + std::string(extension);
         if (!name.ends_with(ending)) continue;
         name.remove_suffix(ending.size());
@@ -91,6 +92,14 @@ std::optional<std::pair<std::string, int>> other_replay_order(std::string_view n
     return std::nullopt;
 }
 
+} // namespace
+
+bool won_replay_name(std::string_view name) {
+    return game_replay_order(name, {"-won"}).has_value();
+}
+
+namespace {
+
 // Of the replays of races not won, all but the newest kept_other_replays: only files of
 // the names the game gives them, so that a file another game is writing, a copy the player
 // named and anything that is not a file stay. What cannot be removed is left, and the rest
@@ -101,7 +110,8 @@ void drop_old_replays(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code type_error;
         if (!entry.is_regular_file(type_error) || entry.is_symlink(type_error)) continue;
-        if (const auto order = other_replay_order(entry.path().filename().string()))
+        if (const auto order =
+                game_replay_order(entry.path().filename().string(), {"-lost", "-abandoned"}))
             others.emplace_back(*order, entry.path());
     }
     if (others.size() <= kept_other_replays) return;

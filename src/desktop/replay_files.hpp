@@ -28,6 +28,10 @@ std::string save_replay(const std::filesystem::path& folder, const Replay& repla
 // a younger one may be another game's, still being written.
 void remove_abandoned_replay_writes(const std::filesystem::path& folder);
 
+// Whether `name` is one the game gives the replay of a race won:
+// "YYYYMMDD-HHMMSS[-N]-won.replay".
+bool won_replay_name(std::string_view name);
+
 // Reads and decodes a replay file, at once: a pipe, a device or a folder in its place is
 // refused unread. Throws ReplayError, naming the problem, when the file cannot be read or is
 // not a replay.

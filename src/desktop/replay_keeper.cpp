@@ -1,9 +1,12 @@
 #include "desktop/replay_keeper.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <exception>
-#include <regex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -19,11 +22,17 @@ namespace {
 // won, a dot and the new file's letters. Removed once a day old, as the replays' own
 // unfinished writes are; no other name is touched.
 void remove_abandoned_lengthenings(const std::filesystem::path& folder) {
-    static const std::regex left(R"(\d{8}-\d{6}(-\d+)?-won\.replay\.[A-Za-z0-9]{6})");
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (std::regex_match(entry.path().filename().string(), left))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.size() - dot != 7) continue;
+        const std::string_view letters = std::string_view(name).substr(dot + 1);
+        if (std::all_of(letters.begin(), letters.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }) &&
+            won_replay_name(std::string_view(name).substr(0, dot)))
             remove_if_abandoned(entry, std::chrono::hours(24));
+    }
 }
 
 } // namespace
