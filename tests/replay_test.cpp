@@ -35,9 +35,9 @@ KeyCode fast_dodge(RecordedGame& g) {
 }
 
 std::vector<RecordedGame::Kept> record(int races, const Driver& race,
-                                       double time_of_day = 12 * 3600.0) {
+                                       double time_of_day = 12 * 3600.0, int key_after = 60 * 8) {
     RecordedGame g(time_of_day);
-    g.play(races, play_races(race));
+    g.play(races, play_races(race, key_after));
     return std::move(g.kept);
 }
 
@@ -46,14 +46,19 @@ TEST(Replay, EveryRaceRecordedRunsAgainToItsOutcomeFromItsFile) {
         const char* name;
         Driver race;
         ReplayOutcome outcome;
+        int key_after = 60 * 8; // frames into the outcome screen
     };
     const Case cases[] = {
         {"dodged to the finish", fast_dodge, ReplayOutcome::won},
         {"driven into the bricks", seek, ReplayOutcome::lost},
         {"given up", esc_after(200), ReplayOutcome::abandoned},
+        // The key typed while the screen's sound still plays waits for the screen's key wait,
+        // which then takes it at once.
+        {"won, a key during the tune", fast_dodge, ReplayOutcome::won, 60},
+        {"lost, a key during the silence", seek, ReplayOutcome::lost, 60},
     };
     for (const Case& c : cases) {
-        const auto kept = record(2, c.race);
+        const auto kept = record(2, c.race, 12 * 3600.0, c.key_after);
         ASSERT_EQ(kept.size(), 2u) << c.name;
         for (const auto& [replay, record, at_win] : kept) {
             EXPECT_EQ(replay.outcome, c.outcome) << c.name;

@@ -76,6 +76,10 @@ void RaceRecorder::quit() {
     host_.take();
 }
 
+void RaceRecorder::entering(Next next) {
+    if (phase_ == Phase::outcome && next != Next::win && next != Next::lose) finish();
+}
+
 void RaceRecorder::finish() {
     host_.stop(game_.m.screen());
     replay_.stream = host_.take();

@@ -36,6 +36,10 @@ class RaceRecorder : public RaceListener {
     // The program ends: a race whose outcome is known is kept as far as it went; one still
     // running is dropped.
     void quit();
+    // The dispatch loop enters `next`. The race's outcome screen comes first; once it gives
+    // way, its recording ends there if it has not yet: a key already waiting when it came to
+    // wait left it without a frame of waiting.
+    void entering(Next next);
 
   private:
     // What the recording host does by itself: the win screen's first frame, when the race won

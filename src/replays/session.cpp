@@ -14,7 +14,10 @@ Session::Session(Host& host, std::string game_version, std::vector<RaceKeeper*> 
 
 void Session::run(const std::function<void(Next)>& entering) {
     machine_.set_screen_mode();
-    run_screens(Next::title, game_, entering);
+    run_screens(Next::title, game_, [this, &entering](Next next) {
+        recorder_.entering(next);
+        if (entering) entering(next);
+    });
 }
 
 } // namespace rr

@@ -36,15 +36,17 @@ void RecordedGame::play(int races, const std::function<KeyCode(RecordedGame&)>& 
     host.on_frame({});
 }
 
-std::function<KeyCode(RecordedGame&)> play_races(std::function<KeyCode(RecordedGame&)> race) {
-    return [race = std::move(race), waited = 0](RecordedGame& g) mutable -> KeyCode {
+std::function<KeyCode(RecordedGame&)> play_races(std::function<KeyCode(RecordedGame&)> race,
+                                                 int key_after) {
+    return [race = std::move(race), key_after, waited = 0](RecordedGame& g) mutable -> KeyCode {
         if (g.screen == Next::race) {
             waited = 0;
             return race(g);
         }
-        // The title's menu starts at PLAY; an outcome screen ends with its sound, a second on.
+        // The title's menu starts at PLAY; an outcome screen ends with a key `key_after`
+        // frames in.
         if (g.screen == Next::title) return g.m.keys().size() == 0 ? key_enter : key_none;
-        return ++waited == 60 * 8 ? KeyCode::ascii(' ') : key_none;
+        return ++waited == key_after ? KeyCode::ascii(' ') : key_none;
     };
 }
 

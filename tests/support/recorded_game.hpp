@@ -51,8 +51,10 @@ struct RecordedGame {
               std::int64_t frames = 1'000'000);
 };
 
-// A driver for the screens around the race: PLAY on the title screen, and a key once the
-// outcome screens wait for one, the race itself left to `race`.
-std::function<KeyCode(RecordedGame&)> play_races(std::function<KeyCode(RecordedGame&)> race);
+// A driver for the screens around the race: PLAY on the title screen, and a key `key_after`
+// frames into an outcome screen (by default once it waits for one; sooner, the key waits
+// in the buffer until it does), the race itself left to `race`.
+std::function<KeyCode(RecordedGame&)> play_races(std::function<KeyCode(RecordedGame&)> race,
+                                                 int key_after = 60 * 8);
 
 } // namespace rr
