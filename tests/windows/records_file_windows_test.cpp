@@ -72,7 +72,8 @@ TEST(RecordsFileWindows, GamesAppendingAtOnceKeepEveryLineWhole) {
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(games * races));
 }
 
-TEST(RecordsFileWindows, ALineCutShortIsSkippedAndTheNextRaceStartsAfreshLine) {
+// What a game killed while writing left of its line is written over by the next race.
+TEST(RecordsFileWindows, ALineCutShortIsWrittenOverByTheNextRace) {
     Scratch scratch;
     const fs::path file = scratch.path / "records.tsv";
     append_record(file, won(5830, 9));
@@ -82,8 +83,7 @@ TEST(RecordsFileWindows, ALineCutShortIsSkippedAndTheNextRaceStartsAfreshLine) {
     const auto records = read_records(file, complaints);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(record_line(records[1]), "0:40.00\t2026-12-24 20:00:00\t8\t1");
-    EXPECT_NE(complaints.str().find(":3: damaged record skipped"), std::string::npos)
-        << complaints.str();
+    EXPECT_EQ(complaints.str(), "");
 }
 
 // A folder, or a device, in a replay's place is refused at once, saying what it is.
