@@ -160,9 +160,8 @@ async function main() {
         return -1;
       });
       await page.evaluate((i) => document.querySelectorAll('#board-table button')[i].click(), mine);
-      // Watch loads the page afresh: a reading while it loads finds no page, and waits on.
       const watched = await waitFor(
-        async () => /^verified: /.test((await text(page, 'replay-line').catch(() => null)) ?? ''),
+        async () => /^verified: /.test((await text(page, 'replay-line')) ?? ''),
         15000
       );
       check(watched, `Watch plays it: "${await text(page, 'replay-line')}"`);

@@ -9,9 +9,15 @@ import puppeteer from 'puppeteer-core';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Whether `condition` comes true within `ms`. A reading made while the page loads afresh (a
+// Watch, a link followed) finds no page to read: that counts as not yet.
 export async function waitFor(condition, ms) {
+  const loading = (e) => {
+    if (/Execution context was destroyed|Cannot find context/.test(String(e))) return false;
+    throw e;
+  };
   for (const end = Date.now() + ms; Date.now() < end; await sleep(50))
-    if (await condition()) return true;
+    if (await Promise.resolve().then(condition).catch(loading)) return true;
   return false;
 }
 
