@@ -16,7 +16,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from board_support import Board, Cluster, check, finish, request, upload, wait_judged  # noqa: E402
+from board_support import (Board, Cluster, check, finish, request, until, upload,  # noqa: E402
+                           wait_judged)
 
 binary, make_replays, corpus, case = sys.argv[1:5]
 
@@ -66,30 +67,44 @@ def restart_case(cluster, board):
     for _ in range(4):
         board.worker("--lease", "2")
     races = variants(cluster, 2000)
-    answers = []  # (index, status, body, time)
+    # (index, status, body, Retry-After, sent, answered), the times on the monotonic clock
+    answers = []
     stop = threading.Event()
 
     def stream(offset, step):
         i = offset
         while not stop.is_set() and i < len(races):
+            sent = time.monotonic()
             try:
                 got = upload(port, f"Racer {i % 7}", races[i])
-                answers.append((i, got[0], got[2], time.time(), got[1].get("retry-after")))
+                answers.append((i, got[0], got[2], got[1].get("retry-after"), sent, time.monotonic()))
             except OSError as e:
-                answers.append((i, None, str(e).encode(), time.time(), None))
+                answers.append((i, None, str(e).encode(), None, sent, time.monotonic()))
             i += step
             time.sleep(0.02)
 
+    def sent_since(moment, statuses=None):
+        return [a for a in list(answers) if a[4] > moment and (statuses is None or a[1] in statuses)]
+
+    started = time.monotonic()
     threads = [threading.Thread(target=stream, args=(k, 4)) for k in range(4)]
     for t in threads:
         t.start()
-    time.sleep(1.5)
+    # Each phase lasts until the uploads it needs were answered, however slow the machine:
+    # the stream under way, the database down for at least 2 s and refusing uploads sent
+    # while it is, then back and taking them again.
+    until(lambda: len(sent_since(started, (200, 202))) >= 60, 30)
     cluster.stop("fast")
-    stopped = time.time()
-    time.sleep(2.0)
+    stopped = time.monotonic()
+    down = cluster.run("pg_ctl", "-D", cluster.data, "status", check=False).returncode == 3
+    check(down, "the database stopped")
+    until(lambda: time.monotonic() - stopped >= 2.0 and len(sent_since(stopped)) >= 8, 30)
+    # The outage ends here: the database takes connections a moment before pg_ctl has seen
+    # it ready and returned.
+    restarting = time.monotonic()
     cluster.start()
-    back = time.time()
-    time.sleep(3.5)
+    back = time.monotonic()
+    until(lambda: len(sent_since(back, (200, 202))) >= 50, 30)
     stop.set()
     for t in threads:
         t.join()
@@ -99,12 +114,16 @@ def restart_case(cluster, board):
     other = [a for a in answers if a[1] not in (200, 202, 503)]
     check(len(ok) > 100 and len(refused) > 0, f"uploads answered: {len(ok)} 2xx, {len(refused)} 503")
     check(not other, f"every other upload got 503 ({[(a[1], a[2][:60]) for a in other[:3]]})")
-    check(all(a[4] for a in refused), "every 503 with Retry-After")
-    during = [a for a in ok if stopped + 0.2 < a[3] < back]
-    check(not during, f"no 2xx while the database was down ({len(during)})")
-    first_back = min((a[3] for a in ok if a[3] > back), default=None)
-    check(first_back is not None and first_back - back <= 5,
-          f"2xx again {None if first_back is None else round(first_back - back, 2)} s after the database's return")
+    check(all(a[3] for a in refused), "every 503 with Retry-After")
+    # Sent after the database had stopped and answered before it was started again.
+    during = [a for a in answers if a[4] > stopped and a[5] < restarting]
+    taken = [a for a in during if a[1] in (200, 202)]
+    check(bool(during) and not taken,
+          f"no 2xx while the database was down ({len(taken)} of the {len(during)} uploads sent then)")
+    first_back = min((a[5] for a in ok if a[5] > restarting), default=None)
+    after = None if first_back is None else max(0.0, first_back - back)
+    check(after is not None and after <= 5,
+          f"2xx again {None if after is None else round(after, 2)} s after the database's return")
     ids = {json.loads(a[2])["id"] for a in ok}
     check(len({a[0] for a in ok}) == len(ids), "each 2xx upload its own race")
     stored = {r[0] for r in cluster.sql("SELECT id FROM races")}

@@ -144,6 +144,16 @@ def upload(port, name, body):
                    {"Content-Type": "application/octet-stream"})
 
 
+def until(condition, seconds, step=0.02):
+    """Waits until `condition()` holds, at most `seconds`; gives whether it held."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(step)
+    return True
+
+
 def wait_judged(cluster, ids, seconds=20):
     deadline = time.time() + seconds
     while time.time() < deadline:
