@@ -171,6 +171,12 @@ BoundedServer::BoundedServer(ServerBounds bounds) : bounds_(bounds) {
     set_write_timeout(bounds.request.count());
 }
 
+bool BoundedServer::bind_to_port(const std::string& host, int port) {
+    // Listening again on a listening socket only changes its backlog.
+    return httplib::Server::bind_to_port(host, port) &&
+           ::listen(svr_sock_, static_cast<int>(bounds_.waiting)) == 0;
+}
+
 bool BoundedServer::process_and_close_socket(socket_t sock) {
     if (turning_away) {
         static const std::string body = "{\"error\":\"The board is busy: try again in a second.\"}";

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct ServerBounds {
 class BoundedServer : public httplib::Server {
   public:
     explicit BoundedServer(ServerBounds bounds);
+
+    // Binds and listens with a backlog as deep as the queue: a burst of connections waits
+    // in the kernel while the accepting thread catches up, where the library's backlog of 5
+    // drops the rest to the client's retry a second later.
+    bool bind_to_port(const std::string& host, int port);
 
   private:
     bool process_and_close_socket(socket_t sock) override;
