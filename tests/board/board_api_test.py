@@ -6,6 +6,7 @@ import glob
 import json
 import os
 import random
+import select
 import socket
 import subprocess
 import sys
@@ -56,6 +57,18 @@ def slow_client(port, result):
         pass
     result.append(time.time() - start)
     s.close()
+
+
+def head(s, data):
+    """Sends a request on an open connection; gives its answer's status once its head came."""
+    s.sendall(data)
+    got = b""
+    while b"\r\n\r\n" not in got:
+        chunk = s.recv(4096)
+        if not chunk:
+            return None
+        got += chunk
+    return int(got.split(b" ")[1])
 
 
 def raw(port, data, timeout=5):
@@ -283,17 +296,31 @@ try:
     check(many_headers in (400, 431, None), f"300 headers of 100 bytes: refused ({many_headers})")
     endless = raw(port, b"GET /api/board HTTP/1.1\r\nHost: x\r\n" + many * 20, timeout=15)
     check(endless in (400, 431, None), f"600 KB of headers with no end: cut off ({endless})")
-    # Connections: beyond the threads and the 256 waiting, one is answered 503 at once.
+    # Connections: beyond the threads and the 256 waiting, one is answered 503 at once. Each
+    # thread is seen to hold a connection (it answered a request there), then kept by a
+    # request begun and never ended; the front accepts connections in turn, so the next 256
+    # fill the queue and the one after them finds it full.
     small = board.front("--threads", "2")
-    held = [socket.create_connection(("127.0.0.1", small)) for _ in range(2 + 256)]
-    time.sleep(0.3)
+    busy = [socket.create_connection(("127.0.0.1", small), timeout=5) for _ in range(2)]
+    answered = []
+    for s in busy:
+        answered.append(head(s, b"OPTIONS /api/races HTTP/1.1\r\nHost: x\r\n\r\n"))
+        s.sendall(b"GET /api/board HTTP/1.1\r\n")
+    waiting = [socket.create_connection(("127.0.0.1", small)) for _ in range(256)]
     extra = raw(small, b"GET /api/board HTTP/1.1\r\nHost: x\r\n\r\n", timeout=3)
-    for s in held:
+    turned_away = len(select.select(waiting, [], [], 0)[0])
+    for s in busy + waiting:
         s.close()
-    time.sleep(0.3)
-    after = request(small, "GET", "/api/board")[0]
-    check(extra == 503 and after == 200,
-          f"a connection beyond the threads and the queue: 503 at once, then served again ({extra}, {after})")
+    # The threads drop the closed connections one by one: until the queue has room again, a
+    # new connection is still turned away.
+    after = [request(small, "GET", "/api/board")[0]]
+    deadline = time.monotonic() + 5
+    while after[-1] == 503 and time.monotonic() < deadline:
+        time.sleep(0.05)
+        after.append(request(small, "GET", "/api/board")[0])
+    check(answered == [204, 204] and extra == 503 and turned_away == 0 and after[-1] == 200,
+          f"a connection beyond the threads and the queue: 503 at once, then served again "
+          f"({answered}, {extra}, {turned_away} of the waiting turned away, {after})")
     slow_thread.join()
     check(slow and 9 <= slow[0] <= 12.5, f"a client sending a byte a second: cut off after 10 s ({slow})")
     check(request(port, "GET", "/api/board")[0] == 200, "the front still answers")
