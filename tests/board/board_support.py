@@ -1,6 +1,7 @@
 """The board's test fixture: a private PostgreSQL cluster in a temporary folder, on a Unix
 socket there only (run as an unprivileged user when the tests run as root, since PostgreSQL
 refuses root), and the board's fronts and workers on 127.0.0.1."""
+import contextlib
 import http.client
 import os
 import pwd
@@ -125,6 +126,23 @@ class Board:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+
+@contextlib.contextmanager
+def running(binary, site=None):
+    """A cluster and a board over it, serving `site` at /play/, with one front and one
+    worker: (the cluster, the front's port). Everything is stopped after."""
+    cluster = Cluster()
+    try:
+        board = Board(binary, cluster, site=site)
+        try:
+            port = board.front()
+            board.worker()
+            yield cluster, port
+        finally:
+            board.close()
+    finally:
+        cluster.close()
 
 
 def request(port, method, path, body=None, headers=None, timeout=10):
