@@ -98,6 +98,11 @@ class Board:
 
     def front(self, *args):
         port = free_port()
+        self.front_at(port, *args)
+        return port
+
+    def front_at(self, port, *args):
+        """A front on `port`, once it takes connections: its process."""
         proc = subprocess.Popen([self.binary, "--database", self.cluster.url, "serve", "--port",
                                  str(port), "--site", self.site, *args],
                                 stderr=subprocess.DEVNULL)
@@ -106,7 +111,7 @@ class Board:
         while time.time() < deadline:
             try:
                 socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                return port
+                return proc
             except OSError:
                 time.sleep(0.02)
         raise RuntimeError("the front did not start")
