@@ -139,6 +139,27 @@ TEST(PictureScaler, RedrawsOnlyTheRowsAChangeReaches) {
     }
 }
 
+// Rows scaled across sixteen columns at a time give the portable way's pixels exactly, at
+// enlargements from barely one to a whole factor, and where the blocks do not fit (below 1x).
+TEST(PictureScaler, SixteenColumnsAtATimeGiveThePortablePixels) {
+    const Picture p;
+    for (const auto& [w, h] : {std::pair{981, 736},
+                               {1169, 877},
+                               {1397, 1048},
+                               {643, 482},
+                               {700, 525},
+                               {1920, 1440},
+                               {389, 292},
+                               {1366, 768}}) {
+        std::vector<std::uint32_t> fast(static_cast<std::size_t>(w) * h);
+        std::vector<std::uint32_t> portable(fast.size());
+        PictureScaler(w, h, false).draw(p.pixels.data(), p.argb, fast.data(), w, 0, 479);
+        PictureScaler(w, h, false, PictureScaler::Across::portable)
+            .draw(p.pixels.data(), p.argb, portable.data(), w, 0, 479);
+        EXPECT_EQ(fast, portable) << w << "x" << h;
+    }
+}
+
 // The page draws its picture a strip of rows at a time, each strip into a buffer of its own.
 TEST(PictureScaler, StripsOfRowsDrawnApartMakeTheWholePicture) {
     const Picture p;

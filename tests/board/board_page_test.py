@@ -8,18 +8,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from board_support import Board, Cluster, upload, wait_judged  # noqa: E402
+from board_support import running, upload, wait_judged  # noqa: E402
 
 binary, corpus, site = sys.argv[1:4]
 extra = sys.argv[4:]
 html_name = "<b onclick=x>Zed</b>"  # 20 characters, as the store holds at most
 
-cluster = Cluster()
-board = Board(binary, cluster, site=site)
-status = 1
-try:
-    port = board.front()
-    board.worker()
+with running(binary, site) as (cluster, port):
     with open(os.path.join(corpus, "won-in-a-minute.replay"), "rb") as f:
         assert upload(port, "Ann", f.read())[0] == 202
     with open(os.path.join(corpus, "won-with-4-hits.replay"), "rb") as f:
@@ -33,7 +28,4 @@ try:
     status = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "board_page_test.mjs"),
                              "--url", f"http://127.0.0.1:{port}/", "--html-name", html_name,
                              "--time", "0:57.89", *extra]).returncode
-finally:
-    board.close()
-    cluster.close()
 sys.exit(status)

@@ -1,6 +1,7 @@
 """The board's test fixture: a private PostgreSQL cluster in a temporary folder, on a Unix
 socket there only (run as an unprivileged user when the tests run as root, since PostgreSQL
 refuses root), and the board's fronts and workers on 127.0.0.1."""
+import contextlib
 import http.client
 import os
 import pwd
@@ -97,6 +98,11 @@ class Board:
 
     def front(self, *args):
         port = free_port()
+        self.front_at(port, *args)
+        return port
+
+    def front_at(self, port, *args):
+        """A front on `port`, once it takes connections: its process."""
         proc = subprocess.Popen([self.binary, "--database", self.cluster.url, "serve", "--port",
                                  str(port), "--site", self.site, *args],
                                 stderr=subprocess.DEVNULL)
@@ -105,7 +111,7 @@ class Board:
         while time.time() < deadline:
             try:
                 socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                return port
+                return proc
             except OSError:
                 time.sleep(0.02)
         raise RuntimeError("the front did not start")
@@ -125,6 +131,23 @@ class Board:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+
+@contextlib.contextmanager
+def running(binary, site=None):
+    """A cluster and a board over it, serving `site` at /play/, with one front and one
+    worker: (the cluster, the front's port). Everything is stopped after."""
+    cluster = Cluster()
+    try:
+        board = Board(binary, cluster, site=site)
+        try:
+            port = board.front()
+            board.worker()
+            yield cluster, port
+        finally:
+            board.close()
+    finally:
+        cluster.close()
 
 
 def request(port, method, path, body=None, headers=None, timeout=10):

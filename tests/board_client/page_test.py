@@ -10,19 +10,11 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "board"))
-from board_support import Board, Cluster  # noqa: E402
+from board_support import running  # noqa: E402
 
 binary, site = sys.argv[1:3]
 extra = sys.argv[3:]
-cluster = Cluster()
-board = Board(binary, cluster, site=site)
-status = 1
-try:
-    port = board.front()
-    board.worker()
+with running(binary, site) as (_, port):
     status = subprocess.run(["node", os.path.join(here, "..", "web", "board_test.mjs"), "--site", site,
                              "--board", f"http://127.0.0.1:{port}/", *extra]).returncode
-finally:
-    board.close()
-    cluster.close()
 sys.exit(status)

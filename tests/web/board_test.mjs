@@ -8,15 +8,13 @@ import {
   fresh,
   keepShots,
   launch,
-  loseScreen,
   run,
   serve,
   shot,
   sleep,
-  startPilot,
-  stopPilot,
   titleMenu,
   waitFor,
+  winRace,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -27,36 +25,10 @@ const { values: args } = parseArgs({
   },
 });
 
-const send = (page, key) =>
-  page.evaluate(
-    (k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })),
-    key
-  );
 const text = (page, id) =>
   page.evaluate((id) => document.getElementById(id)?.textContent ?? null, id);
 const buttons = (page, selector) =>
   page.evaluate((s) => Array.from(document.querySelectorAll(s), (b) => b.textContent), selector);
-
-// Drives the car until the race is won or lost; a race won is left by Enter once its record
-// shows. Gives whether it was won.
-async function winRace(page) {
-  const rows = () =>
-    page.evaluate(
-      () => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length
-    );
-  const before = await rows();
-  await startPilot(page);
-  const kept = async () => (await rows()) > before;
-  await waitFor(async () => (await kept()) || (await loseScreen(page)), 150000);
-  await stopPilot(page);
-  if (!(await kept())) return false;
-  await sleep(3000); // the win screen's sound
-  await send(page, 'Enter');
-  return waitFor(
-    () => page.evaluate(() => document.querySelectorAll('#records button').length >= 2),
-    5000
-  );
-}
 
 async function main() {
   const { server, url } = await serve(args.site);

@@ -12,16 +12,18 @@ import {
   check,
   fresh,
   keepShots,
+  keyDown,
   launch,
+  loseScreen,
   run,
   serve,
   shot,
   sleep,
   startPilot,
   stopPilot,
-  loseScreen,
   titleMenu,
   waitFor,
+  winRace,
 } from './support.mjs';
 
 const { values: args } = parseArgs({
@@ -66,37 +68,6 @@ const racing = (page) =>
       if (row[4 * x] === 170 && row[4 * x + 1] === 0 && row[4 * x + 2] === 0) return true;
     return false;
   });
-
-const send = (page, key) =>
-  page.evaluate(
-    (k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })),
-    key
-  );
-
-// Drives the car in the page until the race is won or lost; a race won is left by Enter once
-// its time shows. Gives whether it was won.
-async function winRace(page) {
-  const rows = () =>
-    page.evaluate(
-      () => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length
-    );
-  const before = await rows();
-  await startPilot(page);
-  const kept = async () => (await rows()) > before;
-  await waitFor(async () => (await kept()) || (await loseScreen(page)), 150000);
-  await stopPilot(page);
-  if (!(await kept())) return false;
-  await sleep(3000); // the win screen's sound
-  await send(page, 'Enter');
-  return waitFor(
-    () =>
-      page.evaluate(
-        (n) => document.querySelectorAll('#records button').length >= 2 * n,
-        before + 1
-      ),
-    5000
-  );
-}
 
 // What the page keeps in its storage, and when, against the moment the win screen first
 // reaches the canvas: each write with whether the canvas showed the win screen then.
@@ -181,11 +152,11 @@ async function main() {
       if (file) console.log(`     screenshot: ${file}`);
       // The game's keys do nothing: the race goes on as recorded.
       const before = await page.evaluate(() => location.hash.length);
-      await send(page, 'ArrowLeft');
-      await send(page, 'Enter');
+      await keyDown(page, 'ArrowLeft');
+      await keyDown(page, 'Enter');
       await sleep(300);
       const still = (await racing(page)) && (await replayLine(page)) !== null;
-      await send(page, 'Escape');
+      await keyDown(page, 'Escape');
       const back = await waitFor(
         async () => (await titleMenu(page)) && (await replayLine(page)) === null,
         5000
@@ -427,7 +398,7 @@ async function main() {
           (await waitFor(() => racing(page), 5000)),
         `Watch plays the race in the page: "${watched?.text.split(' \u00b7 ')[0]}"`
       );
-      await send(page, 'Escape');
+      await keyDown(page, 'Escape');
       check(await waitFor(() => titleMenu(page), 5000), 'and Esc gives the game back');
       check(log.errors.length === 0, `no errors ${JSON.stringify(log.errors)}`);
       await close();

@@ -327,6 +327,13 @@ export const stopPilot = (page) =>
     window.__pilot = null;
   });
 
+// A key's keydown on the page's window, as the keyboard sends it.
+export const keyDown = (page, key) =>
+  page.evaluate(
+    (k) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })),
+    key
+  );
+
 // A pixel of canvas#screen, the game's own picture, as "r,g,b".
 export const screenPixel = (page, x, y) =>
   page.evaluate(
@@ -341,3 +348,29 @@ export const screenPixel = (page, x, y) =>
 // The lose screen's red, and the title's menu with PLAY highlighted.
 export const loseScreen = async (page) => (await screenPixel(page, 320, 240)) === '121,0,0';
 export const titleMenu = async (page) => (await screenPixel(page, 257, 245)) === '85,255,255';
+
+// Drives the car in the page until the race is won or lost; a race won is left by Enter once
+// its record shows, Watch and Share beside it and beside every record before it. Gives
+// whether it was won.
+export async function winRace(page) {
+  const rows = () =>
+    page.evaluate(
+      () => (document.getElementById('records').textContent.match(/^\s+\d+\s+\d+:/gm) || []).length
+    );
+  const before = await rows();
+  await startPilot(page);
+  const kept = async () => (await rows()) > before;
+  await waitFor(async () => (await kept()) || (await loseScreen(page)), 150000);
+  await stopPilot(page);
+  if (!(await kept())) return false;
+  await sleep(3000); // the win screen's sound
+  await keyDown(page, 'Enter');
+  return waitFor(
+    () =>
+      page.evaluate(
+        (n) => document.querySelectorAll('#records button').length >= 2 * n,
+        before + 1
+      ),
+    5000
+  );
+}

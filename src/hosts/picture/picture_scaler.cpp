@@ -9,6 +9,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Looking bytes up sixteen at a time: always in WebAssembly built for it, and on x86-64
+// where the processor has SSSE3.
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#define SHUFFLES
+#elif defined(__x86_64__)
+#include <tmmintrin.h>
+#define SHUFFLES __attribute__((target("ssse3")))
+#endif
 
 namespace rr {
 
@@ -24,7 +33,7 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 
 #if defined(__SSE2__)
 // Four pixels of a mixed with four of b, channel by channel, b by the weights in `take`: one
-// 16-bit lane a channel, the first two pixels' in take_low. 255 * 256 still fits a lane.
+// 16-bit lane a byte, the first eight bytes' in take_low. 255 * 256 still fits a lane.
 __m128i mix4(__m128i a, __m128i b, __m128i take_low, __m128i take_high) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i whole = _mm_set1_epi16(256);
@@ -70,6 +79,16 @@ void mix_columns(const std::uint32_t* a, const std::uint32_t* b, const std::uint
     for (; x < count; ++x) out[x] = mix(a[x], b[x], takes[4 * x]);
 }
 
+bool can_shuffle() {
+#if defined(__SSSE3__)
+    return true;
+#elif defined(__x86_64__)
+    return has_ssse3();
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 // Linear filtering samples the enlarged picture at each output pixel's centre, between the
@@ -92,7 +111,7 @@ std::vector<PictureScaler::Tap> PictureScaler::taps(int out, int in, int factor)
     return taps;
 }
 
-PictureScaler::PictureScaler(int out_w, int out_h, bool integer_scale)
+PictureScaler::PictureScaler(int out_w, int out_h, bool integer_scale, Across way)
     : out_w_(out_w), out_h_(out_h), fit_(fit_picture(out_w, out_h, integer_scale)),
       columns_(taps(fit_.box.w, screen_width, fit_.factor)),
       rows_(taps(fit_.box.h, screen_height, fit_.factor)) {
@@ -105,7 +124,74 @@ PictureScaler::PictureScaler(int out_w, int out_h, bool integer_scale)
     for (std::size_t i = 0; i < columns_.size(); ++i)
         std::fill_n(column_takes_.begin() + static_cast<std::ptrdiff_t>(4 * i), 4,
                     static_cast<std::uint16_t>(columns_[i].weight));
+    if (way == Across::fastest && can_shuffle()) make_blocks();
 }
+
+// Blocks only where every column's pixel and neighbour lie within sixteen source pixels of
+// its block's first: at any enlargement, not below.
+void PictureScaler::make_blocks() {
+    for (std::size_t first = 0; first + 16 <= columns_.size(); first += 16) {
+        Block block{columns_[first].index, {}, {}, {}};
+        for (std::size_t k = 0; k < 16; ++k) {
+            const Tap t = columns_[first + k];
+            const int left = t.index - block.base;
+            const int right = left + (t.weight != 0);
+            if (right > 15) {
+                blocks_.clear();
+                return;
+            }
+            block.left[k] = static_cast<std::uint8_t>(left);
+            block.right[k] = static_cast<std::uint8_t>(right);
+            block.takes[k] = static_cast<std::uint16_t>(t.weight);
+        }
+        blocks_.push_back(block);
+    }
+}
+
+#if defined(SHUFFLES)
+// Sixteen columns a step: pshufb picks each column's attribute and its neighbour's from the
+// sixteen at the block's base, looks both up in a 16-byte table per byte of the pixels, mixes
+// them byte by byte with mix4, and unpacking interleaves the four bytes into pixels.
+SHUFFLES void PictureScaler::across_blocks(const std::uint8_t* row,
+                                           const std::array<std::uint32_t, 16>& argb,
+                                           std::uint32_t* to) const {
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 4> planes{};
+    for (std::size_t i = 0; i < argb.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c)
+            planes[c][i] = static_cast<std::uint8_t>(argb[i] >> (8 * c));
+    __m128i table[4]; // a std::array would drop __m128i's alignment attribute
+    for (std::size_t c = 0; c < 4; ++c) table[c] = load(planes[c].data());
+    const __m128i low_bits = _mm_set1_epi8(15);
+    for (const Block& block : blocks_) {
+        const __m128i source = _mm_and_si128(load(row + block.base), low_bits);
+        const __m128i left = _mm_shuffle_epi8(source, load(block.left.data()));
+        const __m128i right = _mm_shuffle_epi8(source, load(block.right.data()));
+        const __m128i take_low = load(block.takes.data());
+        const __m128i take_high = load(block.takes.data() + 8);
+        __m128i mixed[4];
+        for (std::size_t c = 0; c < 4; ++c)
+            mixed[c] = mix4(_mm_shuffle_epi8(table[c], left), _mm_shuffle_epi8(table[c], right),
+                            take_low, take_high);
+        const __m128i low01 = _mm_unpacklo_epi8(mixed[0], mixed[1]);
+        const __m128i high01 = _mm_unpackhi_epi8(mixed[0], mixed[1]);
+        const __m128i low23 = _mm_unpacklo_epi8(mixed[2], mixed[3]);
+        const __m128i high23 = _mm_unpackhi_epi8(mixed[2], mixed[3]);
+        auto* out = reinterpret_cast<__m128i*>(to);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(low01, low23));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low01, low23));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high01, high23));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high01, high23));
+        to += 16;
+    }
+    for (std::size_t i = 16 * blocks_.size(); i < columns_.size(); ++i) {
+        const Tap t = columns_[i];
+        *to++ = mix(argb[row[t.index] & 15u], argb[row[t.index + (t.weight != 0)] & 15u], t.weight);
+    }
+}
+#else
+void PictureScaler::across_blocks(const std::uint8_t*, const std::array<std::uint32_t, 16>&,
+                                  std::uint32_t*) const {}
+#endif
 
 const std::uint32_t* PictureScaler::across(const std::uint8_t* attributes,
                                            const std::array<std::uint32_t, 16>& argb, int y) {
@@ -115,6 +201,11 @@ const std::uint32_t* PictureScaler::across(const std::uint8_t* attributes,
     oldest_ = 1 - oldest_;
     cached_[slot] = y;
     const std::uint8_t* row = attributes + y * screen_width;
+    if (!blocks_.empty()) {
+        std::memcpy(attributes_.data(), row, screen_width);
+        across_blocks(attributes_.data(), argb, cache_[slot].data());
+        return cache_[slot].data();
+    }
     for (int x = 0; x < screen_width; ++x) line_[x] = argb[row[x] & 15u];
     line_[screen_width] = line_[screen_width - 1];
     std::uint32_t* to = cache_[slot].data();

@@ -15,7 +15,10 @@ namespace rr {
 // to the box gives, in one pass, from weights worked out once for the output's size.
 class PictureScaler {
   public:
-    PictureScaler(int out_w, int out_h, bool integer_scale);
+    // How a row is scaled across: by the fastest way the processor has, or, for the tests to
+    // compare, portably.
+    enum class Across { fastest, portable };
+    PictureScaler(int out_w, int out_h, bool integer_scale, Across way = Across::fastest);
 
     int out_w() const { return out_w_; }
     int out_h() const { return out_h_; }
@@ -44,6 +47,16 @@ class PictureScaler {
         std::uint32_t weight;
     };
     static std::vector<Tap> taps(int out, int in, int factor);
+    // Sixteen output columns whose pixels and neighbours lie within sixteen source pixels from
+    // `base`: each column's pixel and neighbour as offsets from it, and its weight.
+    struct Block {
+        int base;
+        std::array<std::uint8_t, 16> left, right;
+        std::array<std::uint16_t, 16> takes;
+    };
+    void make_blocks();
+    void across_blocks(const std::uint8_t* row, const std::array<std::uint32_t, 16>& argb,
+                       std::uint32_t* to) const;
     const std::uint32_t* across(const std::uint8_t* attributes,
                                 const std::array<std::uint32_t, 16>& argb, int y);
 
@@ -57,6 +70,11 @@ class PictureScaler {
     // once a channel.
     std::vector<std::uint32_t> left_, right_;
     std::vector<std::uint16_t> column_takes_;
+    // Where the processor looks bytes up sixteen at a time: the columns in blocks, the last
+    // columns_.size() % 16 the portable way. Empty where some block spans too many pixels.
+    std::vector<Block> blocks_;
+    // A screen row's attributes and its last one again, padded for sixteen-byte loads.
+    std::array<std::uint8_t, screen_width + 16> attributes_{};
     // The last two screen rows scaled across, with the screen row each holds.
     std::array<std::vector<std::uint32_t>, 2> cache_;
     std::array<int, 2> cached_{-1, -1};

@@ -25,6 +25,9 @@ mergeInto(LibraryManager.library, {
     frameGap: 1000 / 60, // the time between the browser's frames, as last seen
     lastFrame: 0,
     pads: false, // the browser told of a gamepad: the host reads them once a pass
+    padsHeard: false, // the page had a key, a click or a tap: a pad may be listened for
+    padsListened: false,
+    moving: false, // the picture moves: a race, or a replay
     channel: null, // a message to the page itself: a yield the browser never holds back
     posted: null,
     wakeRefused: false,
@@ -113,23 +116,19 @@ mergeInto(LibraryManager.library, {
           _rr_web_click();
       });
       RRPage.initPad();
-      // Gamepads are read only once the browser tells of one, at its first button pressed, and
-      // listened for only once the page has had a key, a click or a tap: listening alone keeps
-      // the browser polling devices, half a per cent of a core on the idle title.
-      var listenForPads = function () {
+      // Gamepads are read only once the browser tells of one, at its first button pressed.
+      // Listening keeps the browser polling its devices, half a per cent of a core: the page
+      // listens once it has had a key, a click or a tap, and not while the picture moves (a
+      // race), unless a pad is known already.
+      var heard = function () {
         ['keydown', 'pointerdown'].forEach(function (type) {
-          removeEventListener(type, listenForPads, true);
+          removeEventListener(type, heard, true);
         });
-        addEventListener('gamepadconnected', function () {
-          RRPage.pads = true;
-          if (RRPage.sleeper) RRPage.sleeper();
-        });
-        addEventListener('gamepaddisconnected', function () {
-          RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
-        });
+        RRPage.padsHeard = true;
+        RRPage.watchPads();
       };
       ['keydown', 'pointerdown'].forEach(function (type) {
-        addEventListener(type, listenForPads, true);
+        addEventListener(type, heard, true);
       });
       // Enter and the space bar press a focused control, as on any page; the game never sees
       // them. Before the host's own listeners, which come later. A control clicked or tapped
@@ -188,6 +187,24 @@ mergeInto(LibraryManager.library, {
       new ResizeObserver(RRPage.resized).observe(RRPage.picture, {
         box: 'device-pixel-content-box',
       });
+    },
+
+    padConnected: function () {
+      RRPage.pads = true;
+      if (RRPage.sleeper) RRPage.sleeper();
+    },
+    padDisconnected: function () {
+      RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
+      RRPage.watchPads();
+    },
+    // Listens for pads, or stops, as padsHeard, moving and pads say.
+    watchPads: function () {
+      var listen = RRPage.padsHeard && (!RRPage.moving || RRPage.pads);
+      if (listen === RRPage.padsListened) return;
+      RRPage.padsListened = listen;
+      var change = listen ? addEventListener : removeEventListener;
+      change('gamepadconnected', RRPage.padConnected);
+      change('gamepaddisconnected', RRPage.padDisconnected);
     },
 
     // The touch buttons: each press and release once, however many fingers are on it;
@@ -404,6 +421,8 @@ mergeInto(LibraryManager.library, {
   // The browser lets the lock go when the page is hidden; the next moving frame takes it again.
   rr_page_keep_awake__deps: ['$RRPage'],
   rr_page_keep_awake: function (awake) {
+    RRPage.moving = awake !== 0;
+    RRPage.watchPads();
     if (!navigator.wakeLock) return;
     if (!awake) {
       RRPage.wakeRefused = false;
