@@ -140,24 +140,31 @@ TEST(PictureScaler, RedrawsOnlyTheRowsAChangeReaches) {
 }
 
 // Rows scaled across sixteen columns at a time give the portable way's pixels exactly, at
-// enlargements from barely one to a whole factor, and where the blocks do not fit (below 1x).
+// enlargements from barely one to a whole factor, and where the blocks do not fit (below 1x),
+// in noise and in wide stripes whose attributes carry high bits (most blocks one colour).
 TEST(PictureScaler, SixteenColumnsAtATimeGiveThePortablePixels) {
-    const Picture p;
-    for (const auto& [w, h] : {std::pair{981, 736},
-                               {1169, 877},
-                               {1397, 1048},
-                               {643, 482},
-                               {700, 525},
-                               {1920, 1440},
-                               {389, 292},
-                               {1366, 768}}) {
-        std::vector<std::uint32_t> fast(static_cast<std::size_t>(w) * h);
-        std::vector<std::uint32_t> portable(fast.size());
-        PictureScaler(w, h, false).draw(p.pixels.data(), p.argb, fast.data(), w, 0, 479);
-        PictureScaler(w, h, false, PictureScaler::Across::portable)
-            .draw(p.pixels.data(), p.argb, portable.data(), w, 0, 479);
-        EXPECT_EQ(fast, portable) << w << "x" << h;
-    }
+    Picture stripes;
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            stripes.pixels[y * screen_width + x] =
+                static_cast<std::uint8_t>(0xA0 | (x / 37 + y / 23));
+    const Picture noise;
+    for (const Picture* p : std::array{&noise, static_cast<const Picture*>(&stripes)})
+        for (const auto& [w, h] : {std::pair{981, 736},
+                                   {1169, 877},
+                                   {1397, 1048},
+                                   {643, 482},
+                                   {700, 525},
+                                   {1920, 1440},
+                                   {389, 292},
+                                   {1366, 768}}) {
+            std::vector<std::uint32_t> fast(static_cast<std::size_t>(w) * h);
+            std::vector<std::uint32_t> portable(fast.size());
+            PictureScaler(w, h, false).draw(p->pixels.data(), p->argb, fast.data(), w, 0, 479);
+            PictureScaler(w, h, false, PictureScaler::Across::portable)
+                .draw(p->pixels.data(), p->argb, portable.data(), w, 0, 479);
+            EXPECT_EQ(fast, portable) << w << "x" << h << (p == &noise ? " noise" : " stripes");
+        }
 }
 
 // The page draws its picture a strip of rows at a time, each strip into a buffer of its own.

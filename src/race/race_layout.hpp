@@ -34,7 +34,7 @@ inline constexpr float row_end_wipe = 124;
 inline constexpr float hit_wipe = 125;
 
 // A rectangle by its corners, both included.
-struct Box {
+struct CornerBox {
     float left, top, right, bottom;
 };
 
@@ -44,7 +44,7 @@ struct Box {
 struct Gauge {
     std::string_view label;
     float label_column, label_colour;
-    Box frame;
+    CornerBox frame;
     float bar_x, per_unit, bar_colour;
 
     float bar_end(float value) const { return bar_x + per_unit * value; }

@@ -16,7 +16,7 @@ void draw_dashboard(Machine& m) {
 }
 
 void draw_gauge_frame(Machine& m, const Gauge& gauge) {
-    const Box& f = gauge.frame;
+    const CornerBox& f = gauge.frame;
     m.draw_box(f.left, f.top, f.right, f.bottom, gauge_frame_colour);
 }
 

@@ -52,15 +52,19 @@ __m128i load(const void* p) {
 }
 #endif
 
-// Row a mixed with row b, b by weight/256.
+// Row a mixed with row b, b by weight/256. Most pixels are their neighbours' below: those
+// are copied.
 void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
               std::uint32_t* out, std::size_t count) {
     std::size_t x = 0;
 #if defined(__SSE2__)
     const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
-    for (; x + 4 <= count; x += 4)
+    for (; x + 4 <= count; x += 4) {
+        const __m128i above = load(a + x), below = load(b + x);
+        const bool alike = _mm_movemask_epi8(_mm_cmpeq_epi32(above, below)) == 0xFFFF;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         mix4(load(a + x), load(b + x), take, take));
+                         alike ? above : mix4(above, below, take, take));
+    }
 #endif
     for (; x < count; ++x) out[x] = mix(a[x], b[x], weight);
 }
@@ -168,10 +172,13 @@ SHUFFLES void PictureScaler::across_blocks(const std::uint8_t* row,
         const __m128i right = _mm_shuffle_epi8(source, load(block.right.data()));
         const __m128i take_low = load(block.takes.data());
         const __m128i take_high = load(block.takes.data() + 8);
+        // Most blocks have each column's neighbour in its colour: nothing to mix.
+        const bool alike = _mm_movemask_epi8(_mm_cmpeq_epi8(left, right)) == 0xFFFF;
         __m128i mixed[4];
         for (std::size_t c = 0; c < 4; ++c)
-            mixed[c] = mix4(_mm_shuffle_epi8(table[c], left), _mm_shuffle_epi8(table[c], right),
-                            take_low, take_high);
+            mixed[c] = alike ? _mm_shuffle_epi8(table[c], left)
+                             : mix4(_mm_shuffle_epi8(table[c], left),
+                                    _mm_shuffle_epi8(table[c], right), take_low, take_high);
         const __m128i low01 = _mm_unpacklo_epi8(mixed[0], mixed[1]);
         const __m128i high01 = _mm_unpackhi_epi8(mixed[0], mixed[1]);
         const __m128i low23 = _mm_unpacklo_epi8(mixed[2], mixed[3]);

@@ -249,7 +249,7 @@ void WebHost::page_button(HostAction action) {
 PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
     const PictureFit placed = fit_picture(std::max(1, w), std::max(1, h), whole_pixels);
     shown_box_ = placed.box;
-    // A whole factor filling the canvas: canvas#screen shows itself, enlarged by the page.
+    // A whole factor filling the canvas: canvas#direct shows the picture, enlarged by the page.
     direct_ = placed.box.x == 0 && placed.box.y == 0 &&
               placed.box.w == screen_width * placed.factor &&
               placed.box.h == screen_height * placed.factor;

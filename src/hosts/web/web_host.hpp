@@ -90,7 +90,7 @@ class WebHost final : public Host, private InputSide {
     std::vector<std::uint32_t> rgba_;
     std::vector<int> bands_; // x, y, width and height of each band sent, kept to reuse
     Box shown_box_{0, 0, 0, 0};
-    bool direct_ = false;                 // canvas#screen shows itself at a whole factor
+    bool direct_ = false;                 // canvas#direct shows the picture at a whole factor
     std::optional<PictureScaler> scaler_; // the shown picture at its device pixels
     std::vector<std::uint32_t> strip_;    // rows of it drawn, to send
     int strip_rows_ = 1;

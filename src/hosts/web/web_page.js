@@ -10,11 +10,12 @@ mergeInto(LibraryManager.library, {
     resting: false, // the context suspended while no tone sounds
     restTimer: 0,
     voices: [], // oscillators queued or playing, each with its gain
-    canvas: null, // canvas#screen: the game's 640x480 picture
+    canvas: null, // canvas#screen: the game's 640x480 picture, never shown
     context2d: null,
+    directShown: null, // canvas#direct: the same picture, enlarged by the page at a whole factor
     picture: null, // canvas#picture: what the page shows, in device pixels, drawn one to one
     shown: null,
-    direct: false, // canvas#screen shows itself, at a whole factor
+    direct: false, // canvas#direct shows the picture, at a whole factor
     paused: false,
     whole: false, // whole device-pixel factors only, the player's choice
     wake: null, // the screen wake lock held, or the promise of one
@@ -47,9 +48,14 @@ mergeInto(LibraryManager.library, {
     },
     init: function () {
       RRPage.canvas = document.getElementById('screen');
-      // Desynchronized: the canvas's frames go straight to the screen, not through the page's
-      // compositing, which costs the race about a quarter of its browser time.
-      RRPage.context2d = RRPage.canvas.getContext('2d', { alpha: false, desynchronized: true });
+      // A canvas never shown costs only the copying of its rows. The shown ones are
+      // desynchronized: their frames go straight to the screen, not through the page's
+      // compositing, which costs the race about a quarter of its browser time; but such a
+      // canvas sends the screen every frame that changes it, shown or not.
+      RRPage.context2d = RRPage.canvas.getContext('2d', { alpha: false });
+      RRPage.directShown = document
+        .getElementById('direct')
+        .getContext('2d', { alpha: false, desynchronized: true });
       RRPage.picture = document.getElementById('picture');
       RRPage.shown = RRPage.picture.getContext('2d', { alpha: false, desynchronized: true });
       RRPage.channel = new MessageChannel();
@@ -267,7 +273,7 @@ mergeInto(LibraryManager.library, {
           Math.floor(room.height * ratio + 0.001),
           RRPage.whole ? 1 : 0
         ) >> 2;
-      [RRPage.picture.style, RRPage.canvas.style].forEach(function (style) {
+      [RRPage.picture.style, RRPage.directShown.canvas.style].forEach(function (style) {
         style.left = HEAP32[fit] / ratio + 'px';
         style.top = HEAP32[fit + 1] / ratio + 'px';
         style.width = HEAP32[fit + 2] / ratio + 'px';
@@ -371,8 +377,13 @@ mergeInto(LibraryManager.library, {
         h = HEAP32[b + 4 * i + 3];
       // The band's rows alone: a dirty rectangle of the whole picture's ImageData costs as
       // much as the whole picture.
-      var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4);
-      RRPage.context2d.putImageData(new ImageData(rows, 640, h), 0, y, x, 0, w, h);
+      var band = new ImageData(
+        new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, h * 640 * 4),
+        640,
+        h
+      );
+      RRPage.context2d.putImageData(band, 0, y, x, 0, w, h);
+      if (RRPage.direct) RRPage.directShown.putImageData(band, 0, y, x, 0, w, h);
     }
     _rr_page_keep_awake(1);
     if (Module['onFirstFrame']) (Module['onFirstFrame'](), (Module['onFirstFrame'] = null));
@@ -391,9 +402,11 @@ mergeInto(LibraryManager.library, {
 
   rr_page_place__deps: ['$RRPage'],
   rr_page_place: function (x, y, w, h, factor) {
-    // A whole factor of device pixels filling canvas#picture: canvas#screen itself shows,
-    // enlarged by the page, which costs least; canvas#picture only for the paused picture.
-    RRPage.direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor;
+    // A whole factor of device pixels filling canvas#picture: canvas#direct shows, enlarged
+    // by the page, which costs least; canvas#picture only for the paused picture.
+    var direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor;
+    if (direct && !RRPage.direct) RRPage.directShown.drawImage(RRPage.canvas, 0, 0);
+    RRPage.direct = direct;
     document.body.classList.toggle('direct', RRPage.direct);
   },
 
