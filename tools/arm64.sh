@@ -10,6 +10,7 @@ tests=OFF
 tools/deps.sh arm64
 cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_TESTS="$tests" -DROADRUMBLER_DEBIAN_PACKAGE=ON \
+    -DROADRUMBLER_WERROR="${ROADRUMBLER_WERROR:-OFF}" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build build-arm64 -j"$(nproc)" >/dev/null
 rm -f build-arm64/*.deb

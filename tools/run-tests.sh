@@ -15,8 +15,10 @@ tools/deps.sh test
 tools/check-style.sh
 jobs=$(nproc)
 
-# Every build of the game here treats the compiler's warnings as errors.
+# Every build of the game here treats the compiler's warnings as errors, the cross and the
+# browser builds' scripts too.
 werror=-DROADRUMBLER_WERROR=ON
+export ROADRUMBLER_WERROR=ON
 # The builds of the later steps, each also run by its own step, where it then finds nothing
 # left to do.
 build_sanitize() {

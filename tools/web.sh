@@ -58,7 +58,7 @@ $build_only || python3 -c "$serve" check "$port"
 
 cmake -S . -B build-web-tools -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_TESTS=OFF >/dev/null
 cmake --build build-web-tools -j4 --target make_font make_icons
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DROADRUMBLER_WERROR="${ROADRUMBLER_WERROR:-OFF}" \
     -DMAKE_FONT="$PWD/build-web-tools/bin/make_font" \
     -DMAKE_ICONS="$PWD/build-web-tools/bin/make_icons" >/dev/null
 cmake --build build-web -j4

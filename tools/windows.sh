@@ -76,7 +76,8 @@ build_library libpng1.6 libpng-dev LICENSE -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPN
     -DZLIB_INCLUDE_DIR="$prefix/include"
 
 cmake -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DROADRUMBLER_TESTS="$tests" -DMAKE_FONT="$PWD/$out/native/bin/make_font" \
+    -DROADRUMBLER_TESTS="$tests" -DROADRUMBLER_WERROR="${ROADRUMBLER_WERROR:-OFF}" \
+    -DMAKE_FONT="$PWD/$out/native/bin/make_font" \
     -DMAKE_ICONS="$PWD/$out/native/bin/make_icons" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" \
