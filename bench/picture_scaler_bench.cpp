@@ -20,7 +20,8 @@ using Seconds = std::chrono::duration<double>;
 // page draws them, at the picture sizes of the windows the page is measured at.
 void BM_ScalerRaceFrames(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const auto way = state.range(2) ? PictureScaler::Across::fastest : PictureScaler::Across::portable;
+    const auto way =
+        state.range(2) ? PictureScaler::Across::fastest : PictureScaler::Across::portable;
     PictureScaler scaler(w, h, false, way);
     std::vector<std::uint32_t> strip(static_cast<std::size_t>(w) * h);
     std::vector<std::uint8_t> shown(screen_width * screen_height);
