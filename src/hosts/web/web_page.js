@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
     pads: false, // the browser told of a gamepad: the host reads them once a pass
     padsHeard: false, // the page had a key, a click or a tap: a pad may be listened for
     padsListened: false,
-    moving: false, // the picture moves: a race, or a replay
+    idleAt: 0, // when the game last slept between its passes, as it does but in a race
     channel: null, // a message to the page itself: a yield the browser never holds back
     posted: null,
     wakeRefused: false,
@@ -124,8 +124,8 @@ mergeInto(LibraryManager.library, {
       RRPage.initPad();
       // Gamepads are read only once the browser tells of one, at its first button pressed.
       // Listening keeps the browser polling its devices, half a per cent of a core: the page
-      // listens once it has had a key, a click or a tap, and not while the picture moves (a
-      // race), unless a pad is known already.
+      // listens once it has had a key, a click or a tap, and not while the game runs a pass
+      // every frame without sleeping between (a race), unless a pad is known already.
       var heard = function () {
         ['keydown', 'pointerdown'].forEach(function (type) {
           removeEventListener(type, heard, true);
@@ -203,9 +203,10 @@ mergeInto(LibraryManager.library, {
       RRPage.pads = Array.from(navigator.getGamepads()).some(Boolean);
       RRPage.watchPads();
     },
-    // Listens for pads, or stops, as padsHeard, moving and pads say.
+    // Listens for pads, or stops, as padsHeard, idleAt and pads say.
     watchPads: function () {
-      var listen = RRPage.padsHeard && (!RRPage.moving || RRPage.pads);
+      var racing = performance.now() - RRPage.idleAt > 1000;
+      var listen = RRPage.padsHeard && (!racing || RRPage.pads);
       if (listen === RRPage.padsListened) return;
       RRPage.padsListened = listen;
       var change = listen ? addEventListener : removeEventListener;
@@ -434,8 +435,6 @@ mergeInto(LibraryManager.library, {
   // The browser lets the lock go when the page is hidden; the next moving frame takes it again.
   rr_page_keep_awake__deps: ['$RRPage'],
   rr_page_keep_awake: function (awake) {
-    RRPage.moving = awake !== 0;
-    RRPage.watchPads();
     if (!navigator.wakeLock) return;
     if (!awake) {
       RRPage.wakeRefused = false;
@@ -472,6 +471,8 @@ mergeInto(LibraryManager.library, {
   // The game sleeps for `ms`, or until the page tells the host something (rr_page_wake).
   rr_page_sleep__deps: ['$RRPage', '$callUserCallback'],
   rr_page_sleep: function (ms) {
+    RRPage.idleAt = performance.now();
+    RRPage.watchPads();
     Asyncify.handleSleep(function (wakeUp) {
       var timer = setTimeout(function () {
         RRPage.sleeper();
@@ -490,6 +491,7 @@ mergeInto(LibraryManager.library, {
   // more, so timers pace whenever they can. A tick already due comes at once, by a message.
   rr_page_tick__deps: ['$RRPage', '$callUserCallback'],
   rr_page_tick: function (ms) {
+    RRPage.watchPads();
     Asyncify.handleSleep(function (wakeUp) {
       var ticker = { due: performance.now() + ms };
       ticker.go = function () {
