@@ -216,11 +216,11 @@ mergeInto(LibraryManager.library, {
                   RRBoard.pad(race.hits, 4, true)
               )
             );
-            table.appendChild(
-              RRReplays.button('Watch', function () {
-                RRBoard.watch(race.id);
-              })
-            );
+            var watch = RRReplays.button('Watch', function () {
+              RRBoard.watch(race.id);
+            });
+            watch.className = 'after-row';
+            table.appendChild(watch);
           });
         },
         function () {

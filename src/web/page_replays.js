@@ -173,12 +173,12 @@ mergeInto(LibraryManager.library, {
       var text = i > 0 ? RRReplays.stored(rows[i - 1]) : null;
       if (!text) return;
       var link = RRReplays.linkOf(text);
-      table.appendChild(
-        RRReplays.button('Watch', function () {
-          history.replaceState(null, '', link);
-          location.reload();
-        })
-      );
+      var watch = RRReplays.button('Watch', function () {
+        history.replaceState(null, '', link);
+        location.reload();
+      });
+      watch.className = 'after-row';
+      table.appendChild(watch);
       table.appendChild(
         RRReplays.button('Share', function () {
           var copied = navigator.clipboard && navigator.clipboard.writeText(link);
