@@ -38,12 +38,11 @@ std::string why(const HttpAnswer& answer) {
     return !said.empty() ? said : "the board answered " + std::to_string(answer.status);
 }
 
-HttpRequest request(std::string url, std::chrono::milliseconds timeout,
-                    std::function<bool()> cancelled) {
+HttpRequest request(std::string url, std::chrono::milliseconds timeout, std::stop_token stop) {
     HttpRequest made;
     made.url = std::move(url);
     made.timeout = timeout;
-    made.cancelled = std::move(cancelled);
+    made.stop = std::move(stop);
     return made;
 }
 
@@ -100,9 +99,9 @@ std::string BoardClient::api(const std::string& path) const {
 }
 
 BoardUpload BoardClient::upload(const std::string& bytes, const std::string& name,
-                                std::chrono::milliseconds timeout,
-                                const std::function<bool()>& cancelled) const {
-    HttpRequest post = request(api("races?name=" + percent_encoded(name)), timeout, cancelled);
+                                std::chrono::milliseconds timeout, std::stop_token stop) const {
+    HttpRequest post =
+        request(api("races?name=" + percent_encoded(name)), timeout, std::move(stop));
     post.post = true;
     post.body = bytes;
     const HttpAnswer answer = http_(post);
@@ -126,9 +125,9 @@ BoardUpload BoardClient::upload(const std::string& bytes, const std::string& nam
 }
 
 BoardVerdict BoardClient::verdict(const std::string& id, std::chrono::milliseconds timeout,
-                                  const std::function<bool()>& cancelled) const {
+                                  std::stop_token stop) const {
     const HttpAnswer answer =
-        http_(request(api("races/" + percent_encoded(id)), timeout, cancelled));
+        http_(request(api("races/" + percent_encoded(id)), timeout, std::move(stop)));
     const Json json = object_of(answer);
     const std::string state = text_of(json, "state");
     if (answer.status != 200 || state.empty()) return {BoardVerdict::Kind::unknown, why(answer)};

@@ -49,12 +49,11 @@ class BoardClient {
 
     // Sends the bytes of a replay under `name`.
     BoardUpload upload(const std::string& bytes, const std::string& name,
-                       std::chrono::milliseconds timeout,
-                       const std::function<bool()>& cancelled = {}) const;
+                       std::chrono::milliseconds timeout, std::stop_token stop = {}) const;
 
     // Asks what became of the race `id`.
     BoardVerdict verdict(const std::string& id, std::chrono::milliseconds timeout,
-                         const std::function<bool()>& cancelled = {}) const;
+                         std::stop_token stop = {}) const;
 
     // The board's best `count` of all time; nothing, with `failure` saying why, when the
     // board does not answer as a board.

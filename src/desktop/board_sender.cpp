@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ struct BoardSender::State {
     bool stopping = false;
     bool finished = false;
     Clock::time_point deadline = Clock::time_point::max();
+    std::stop_source cancel; // asked at the grace's end: ends the exchange under way
 
     struct Awaited {
         std::string id;
@@ -83,10 +85,7 @@ struct BoardSender::State {
         const std::lock_guard hold(lock);
         if (tell_player) tell_player(text);
     }
-    bool cancelled() {
-        const std::lock_guard hold(lock);
-        return stopping && Clock::now() >= deadline;
-    }
+    bool cancelled() const { return cancel.stop_requested(); }
     std::chrono::milliseconds timeout() {
         const std::lock_guard hold(lock);
         if (!stopping) return exchange_timeout;
@@ -107,8 +106,7 @@ void BoardSender::State::send_outbox() {
         const auto bytes = file_bytes(file);
         std::error_code error;
         if (!bytes) continue;
-        const BoardUpload sent =
-            board.upload(*bytes, name, timeout(), [this] { return cancelled(); });
+        const BoardUpload sent = board.upload(*bytes, name, timeout(), cancel.get_token());
         switch (sent.kind) {
         case BoardUpload::Kind::taken:
             std::filesystem::remove(file, error);
@@ -131,8 +129,7 @@ void BoardSender::State::ask_verdicts() {
     const auto now = Clock::now();
     std::erase_if(awaited, [&](const Awaited& race) {
         if (now >= race.until) return true;
-        const BoardVerdict verdict =
-            board.verdict(race.id, exchange_timeout, [this] { return cancelled(); });
+        const BoardVerdict verdict = board.verdict(race.id, exchange_timeout, cancel.get_token());
         if (verdict.kind == BoardVerdict::Kind::queued ||
             verdict.kind == BoardVerdict::Kind::unknown)
             return false;
@@ -180,8 +177,7 @@ void BoardSender::start() {
     const std::lock_guard hold(state_->lock);
     if (state_->started || state_->stopping) return;
     state_->started = true;
-    // The thread holds the state, so that one given up at exit still has it.
-    std::thread([state = state_] { state->run(); }).detach();
+    thread_ = std::thread([state = state_] { state->run(); });
 }
 
 void BoardSender::send(const Replay& won) {
@@ -201,14 +197,20 @@ void BoardSender::keep(const Replay& replay, const std::optional<Record>& record
 }
 
 void BoardSender::stop(std::chrono::milliseconds grace) {
-    std::unique_lock hold(state_->lock);
-    if (state_->stopping) return;
-    state_->stopping = true;
-    state_->deadline = Clock::now() + grace;
-    state_->wake.notify_all();
-    if (state_->started)
-        state_->ended.wait_until(hold, state_->deadline, [this] { return state_->finished; });
-    state_->tell_player = nullptr;
+    {
+        std::unique_lock hold(state_->lock);
+        if (state_->stopping) return;
+        state_->stopping = true;
+        state_->deadline = Clock::now() + grace;
+        state_->wake.notify_all();
+        if (state_->started)
+            state_->ended.wait_until(hold, state_->deadline, [this] { return state_->finished; });
+        state_->tell_player = nullptr;
+    }
+    // An exchange still under way is given up now, and the thread ends with it: nothing it
+    // uses may go while it runs, at exit least of all.
+    state_->cancel.request_stop();
+    if (thread_.joinable()) thread_.join();
 }
 
 } // namespace rr

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "desktop/board_client.hpp"
 #include "desktop/record_keeper.hpp"
@@ -47,12 +48,14 @@ class BoardSender : public RaceKeeper {
     void lengthen(const Replay&) override {}
 
     // Sends what is in hand for at most `grace`, then leaves the rest in the outbox and tells
-    // nothing more. The thread is given up if it is still in an exchange by then.
+    // nothing more. An exchange still under way by then is given up, and the thread is
+    // waited for as it ends, promptly.
     void stop(std::chrono::milliseconds grace);
 
   private:
     struct State;
     std::shared_ptr<State> state_;
+    std::thread thread_;
 };
 
 } // namespace rr

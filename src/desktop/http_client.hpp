@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 namespace rr {
@@ -12,7 +13,9 @@ struct HttpRequest {
     std::string body;
     bool post = false;
     std::chrono::milliseconds timeout{10000}; // for the whole exchange, connecting included
-    std::function<bool()> cancelled;          // asked now and then; true ends the exchange
+    // A stop asked for ends the exchange at once, from whichever thread asks it, so that
+    // the thread making the exchange can be waited for.
+    std::stop_token stop;
 };
 
 // What came back. No status when no answer came: `failure` says why, in words.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,28 @@ struct Handle {
     ~Handle() {
         if (native != nullptr) WinHttpCloseHandle(native);
     }
+};
+
+// The request's handle, closed once: when the exchange ends, or from the thread that asks a
+// stop, which makes the call under way on it fail at once.
+class RequestHandle {
+  public:
+    explicit RequestHandle(HINTERNET handle) : native(handle) {}
+    ~RequestHandle() { close(); }
+    RequestHandle(const RequestHandle&) = delete;
+    RequestHandle& operator=(const RequestHandle&) = delete;
+
+    void close() {
+        const std::lock_guard hold(lock_);
+        if (native != nullptr && !closed_) WinHttpCloseHandle(native);
+        closed_ = true;
+    }
+
+    const HINTERNET native;
+
+  private:
+    std::mutex lock_;
+    bool closed_ = false;
 };
 
 std::wstring wide(const std::string& text) {
@@ -54,8 +78,8 @@ std::string failure(DWORD error) {
 
 } // namespace
 
-// Synchronous WinHTTP, its timeouts set to what is left of the request's own; a request
-// given up is seen between the steps, the longest of which is bounded by those timeouts.
+// Synchronous WinHTTP, its timeouts set to what is left of the request's own; a stop asked
+// closes the request's handle, which ends the step under way on it.
 HttpAnswer http_exchange(const HttpRequest& request) {
     HttpAnswer answer;
     const auto until = Clock::now() + request.timeout;
@@ -64,9 +88,7 @@ HttpAnswer http_exchange(const HttpRequest& request) {
             std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         return static_cast<int>(std::clamp<long long>(ms, 1, 0x7fffffff));
     };
-    const auto given_up = [&] {
-        return Clock::now() >= until || (request.cancelled && request.cancelled());
-    };
+    const auto given_up = [&] { return Clock::now() >= until || request.stop.stop_requested(); };
     const auto fail = [&answer](const std::string& why) {
         answer.status = 0;
         answer.body.clear();
@@ -99,11 +121,12 @@ HttpAnswer http_exchange(const HttpRequest& request) {
     WinHttpSetTimeouts(session.native, timeout, timeout, timeout, timeout);
     Handle connection{WinHttpConnect(session.native, host.c_str(), parts.nPort, 0)};
     if (connection.native == nullptr) return fail(failure(GetLastError()));
-    Handle exchange{
+    RequestHandle exchange{
         WinHttpOpenRequest(connection.native, request.post ? L"POST" : L"GET", path.c_str(),
                            nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                            parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0)};
     if (exchange.native == nullptr) return fail(failure(GetLastError()));
+    const std::stop_callback cancel(request.stop, [&exchange] { exchange.close(); });
     DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(exchange.native, WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects,
                      sizeof no_redirects);
@@ -117,7 +140,7 @@ HttpAnswer http_exchange(const HttpRequest& request) {
                           : WinHttpSendRequest(exchange.native, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                                                WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
     if (!sent || !WinHttpReceiveResponse(exchange.native, nullptr))
-        return fail(failure(GetLastError()));
+        return fail(given_up() ? "given up" : failure(GetLastError()));
     if (given_up()) return fail("given up");
 
     DWORD status = 0, size = sizeof status;
@@ -135,7 +158,7 @@ HttpAnswer http_exchange(const HttpRequest& request) {
         DWORD got = 0;
         if (!WinHttpReadData(exchange.native, buffer.data(), static_cast<DWORD>(buffer.size()),
                              &got))
-            return fail(failure(GetLastError()));
+            return fail(given_up() ? "given up" : failure(GetLastError()));
         if (got == 0) break;
         if (answer.body.size() + got > max_http_answer) return fail("the answer is too long");
         answer.body.append(buffer.data(), got);

@@ -37,6 +37,11 @@ class FakeBoard {
         const std::lock_guard hold(lock_);
         return races_.size();
     }
+    // Exchanges begun and not yet returned from.
+    int under_way() {
+        const std::lock_guard hold(lock_);
+        return under_way_;
+    }
 
     BoardClient client() {
         return BoardClient("http://board",
@@ -48,12 +53,14 @@ class FakeBoard {
         std::unique_lock hold(lock_);
         HttpAnswer answer;
         if (mode_ == Mode::hanging) {
+            ++under_way_;
             const auto until = Clock::now() + request.timeout;
-            while (Clock::now() < until && !(request.cancelled && request.cancelled())) {
+            while (Clock::now() < until && !request.stop.stop_requested()) {
                 hold.unlock();
                 std::this_thread::sleep_for(5ms);
                 hold.lock();
             }
+            --under_way_;
             answer.failure = "given up";
             return answer;
         }
@@ -90,6 +97,7 @@ class FakeBoard {
     std::mutex lock_;
     Mode mode_ = Mode::up;
     int uploads_ = 0;
+    int under_way_ = 0;
     std::vector<std::string> races_;
 };
 
@@ -190,6 +198,7 @@ TEST(BoardSender, AHangingBoardHoldsTheExitForTheGraceOnlyAndKeepsTheRace) {
     const auto waited = Clock::now() - stopping;
     EXPECT_GE(waited, 250ms);
     EXPECT_LT(waited, 1s);
+    EXPECT_EQ(board.under_way(), 0); // the exchange given up and the thread gone with it
     EXPECT_EQ(in_outbox(outbox), 1u);
 }
 

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -82,29 +83,38 @@ TEST(HttpClient, NoAnswerIsSaidAndNeverWaitedForLongerThanAsked) {
         out.set_content("late", "text/plain");
     });
     local.start();
+    // A stop is asked from another thread, as the board's sender asks it at exit, and ends
+    // the exchange at once; the others end at their timeout or sooner.
     const struct {
         std::string url;
         std::chrono::milliseconds timeout;
-        bool cancelled;
+        bool stopped;
+        std::chrono::milliseconds within;
     } cases[] = {
-        {local.url("/slow"), 300ms, false},
-        {local.url("/slow"), 10000ms, true},
-        {"http://127.0.0.1:1/", 1000ms, false}, // nothing listens there
-        {"ftp://127.0.0.1/", 1000ms, false},
+        {local.url("/slow"), 300ms, false, 800ms},
+        {local.url("/slow"), 10000ms, true, 500ms},
+        {"http://127.0.0.1:1/", 1000ms, false, 1500ms}, // nothing listens there
+        {"ftp://127.0.0.1/", 1000ms, false, 1500ms},
     };
     for (const auto& c : cases) {
         HttpRequest request;
         request.url = c.url;
         request.timeout = c.timeout;
+        std::stop_source stop;
+        request.stop = stop.get_token();
         const auto asked = std::chrono::steady_clock::now();
-        if (c.cancelled)
-            request.cancelled = [asked] {
-                return std::chrono::steady_clock::now() - asked > 200ms;
-            };
+        std::thread stopper;
+        if (c.stopped)
+            stopper = std::thread([&stop] {
+                std::this_thread::sleep_for(200ms);
+                stop.request_stop();
+            });
         const HttpAnswer answer = http_exchange(request);
+        const auto took = std::chrono::steady_clock::now() - asked;
+        if (stopper.joinable()) stopper.join();
         EXPECT_EQ(answer.status, 0) << c.url;
         EXPECT_NE(answer.failure, "") << c.url;
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1500ms) << c.url;
+        EXPECT_LT(took, c.within) << c.url;
     }
 }
 
