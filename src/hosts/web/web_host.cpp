@@ -19,7 +19,7 @@ void rr_page_start(int muted, int whole_pixels);
 int rr_page_stored(const char* key, char* out, int size);
 void rr_page_present(const std::uint32_t* rgba, const int* bands, int count);
 void rr_page_picture(const std::uint32_t* rgba, int y, int h);
-void rr_page_place(int x, int y, int w, int h, int factor);
+void rr_page_direct(int direct);
 void rr_page_show_paused(const int* boxes, int count);
 void rr_page_paused(int paused);
 void rr_page_keep_awake(int awake);
@@ -253,7 +253,7 @@ PictureFit WebHost::shown(int w, int h, bool whole_pixels) {
     direct_ = placed.box.x == 0 && placed.box.y == 0 &&
               placed.box.w == screen_width * placed.factor &&
               placed.box.h == screen_height * placed.factor;
-    rr_page_place(placed.box.x, placed.box.y, placed.box.w, placed.box.h, placed.factor);
+    rr_page_direct(direct_ ? 1 : 0);
     if (!scaler_ || scaler_->out_w() != w || scaler_->out_h() != h ||
         !(scaler_->fit().box == placed.box)) {
         scaler_.emplace(std::max(1, w), std::max(1, h), whole_pixels);

@@ -401,11 +401,11 @@ mergeInto(LibraryManager.library, {
     );
   },
 
-  rr_page_place__deps: ['$RRPage'],
-  rr_page_place: function (x, y, w, h, factor) {
-    // A whole factor of device pixels filling canvas#picture: canvas#direct shows, enlarged
-    // by the page, which costs least; canvas#picture only for the paused picture.
-    var direct = x === 0 && y === 0 && w === 640 * factor && h === 480 * factor;
+  // At a whole factor filling canvas#picture canvas#direct shows, enlarged by the page, which
+  // costs least; canvas#picture only for the paused picture.
+  rr_page_direct__deps: ['$RRPage'],
+  rr_page_direct: function (shows) {
+    var direct = shows !== 0;
     if (direct && !RRPage.direct) RRPage.directShown.drawImage(RRPage.canvas, 0, 0);
     RRPage.direct = direct;
     document.body.classList.toggle('direct', RRPage.direct);
