@@ -23,8 +23,9 @@ namespace rr {
 // them in a burst four times a second, or as soon as input comes (PassPacer). The shared
 // input router decides what each key, tap, gamepad button and change of focus does; paused,
 // the game's time stands still and the page shows the picture dimmed with PAUSED over it.
-// Gamepads are read once a pass, and only once the browser has told of one: reading them keeps
-// the browser polling devices at 60 Hz, 1.5 % of a core on an idle title.
+// Gamepads are read once a pass, and only once the browser has told of one, which the page
+// listens for outside races: listening keeps the browser polling devices, half a per cent of a
+// core.
 class WebHost final : public Host, private InputSide {
   public:
     WebHost();
