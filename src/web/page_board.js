@@ -3,6 +3,7 @@
 // into the module with --js-library; page_board.cpp checks the settings with the desktop's
 // table. Nothing here sends a request until a board is known.
 mergeInto(LibraryManager.library, {
+  $RRBoard__deps: ['$RRPage', '$RRReplays'],
   $RRBoard: {
     address: null, // the board's address, ending in '/'; null while there is none
     waiting: '', // text for the game to copy in with rr_board_copy
@@ -13,19 +14,8 @@ mergeInto(LibraryManager.library, {
       return _rr_page_board_takes(which, lengthBytesUTF8(text)) === 1;
     },
     setting: function (which) {
-      try {
-        var text = localStorage.getItem(RRBoard.settingKeys[which]);
-        return text && RRBoard.takes(which, text) ? text : null;
-      } catch (e) {
-        return null;
-      }
-    },
-    remember: function (which, text) {
-      try {
-        localStorage.setItem(RRBoard.settingKeys[which], text);
-      } catch (e) {
-        // Without storage the name lasts as long as the page.
-      }
+      var text = RRPage.stored(RRBoard.settingKeys[which]);
+      return text && RRBoard.takes(which, text) ? text : null;
     },
     api: function (path) {
       return RRBoard.address + 'api/' + path;
@@ -43,16 +33,27 @@ mergeInto(LibraryManager.library, {
           });
       });
     },
+    // The element `id`, made the first time as a `tag` styled by `css`, before `next` in
+    // `parent`.
+    placed: function (id, tag, css, parent, next) {
+      var element = document.getElementById(id);
+      if (element) return element;
+      element = document.createElement(tag);
+      element.id = id;
+      element.style.cssText = css;
+      parent.insertBefore(element, next);
+      return element;
+    },
     // The line under the records: what became of the race sent last.
     say: function (text, trouble) {
-      var line = document.getElementById('board-line');
-      if (!line) {
-        line = document.createElement('p');
-        line.id = 'board-line';
-        line.style.cssText = 'margin: 8px 0 0; font: 12px/16px sans-serif; max-width: 32em;';
-        var records = document.getElementById('records');
-        records.parentNode.insertBefore(line, records.nextSibling);
-      }
+      var records = document.getElementById('records');
+      var line = RRBoard.placed(
+        'board-line',
+        'p',
+        'margin: 8px 0 0; font: 12px/16px sans-serif; max-width: 32em;',
+        records.parentNode,
+        records.nextSibling
+      );
       line.textContent = text;
       line.style.color = trouble ? '#f88' : '#5f5';
       line.setAttribute('role', trouble ? 'alert' : 'status');
@@ -82,7 +83,7 @@ mergeInto(LibraryManager.library, {
         if (asked === null) return null;
         if (RRBoard.takes(1, asked)) name = asked;
       }
-      RRBoard.remember(1, name);
+      RRPage.store(RRBoard.settingKeys[1], name);
       return name;
     },
     send: function (bytes) {
@@ -183,14 +184,14 @@ mergeInto(LibraryManager.library, {
     },
     // The Board view: the board's best ten as text, each row with Watch.
     show: function () {
-      var table = document.getElementById('board-table');
-      if (!table) {
-        table = document.createElement('pre');
-        table.id = 'board-table';
-        table.style.cssText = 'margin: 8px 0 0; font: 12px/16px monospace; color: #999;';
-        var tools = document.getElementById('records-tools');
-        tools.parentNode.insertBefore(table, tools);
-      }
+      var tools = document.getElementById('records-tools');
+      var table = RRBoard.placed(
+        'board-table',
+        'pre',
+        'margin: 8px 0 0; font: 12px/16px monospace; color: #999;',
+        tools.parentNode,
+        tools
+      );
       table.textContent = 'The board\u2026';
       RRBoard.ask('board?period=all&limit=10').then(
         function (answer) {
