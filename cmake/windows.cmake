@@ -11,22 +11,20 @@ foreach(tool make_font make_icons)
     set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${${variable}}")
 endforeach()
 
-# CLI11 is header-only: Debian's headers, seen alone, without the rest of /usr/include.
-set(CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11's headers (Debian's libcli11-dev)")
-file(COPY ${CLI11_HEADERS} DESTINATION ${CMAKE_BINARY_DIR}/cli11/include)
-file(WRITE ${CMAKE_BINARY_DIR}/cli11/CLI11Config.cmake
-     "add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
-     "set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
-     "${CMAKE_BINARY_DIR}/cli11/include)\n")
-set(CLI11_DIR ${CMAKE_BINARY_DIR}/cli11 CACHE PATH "" FORCE)
-# So is nlohmann's JSON, for the board's answers.
-set(NLOHMANN_JSON_HEADERS /usr/include/nlohmann CACHE PATH "JSON's headers (nlohmann-json3-dev)")
-file(COPY ${NLOHMANN_JSON_HEADERS} DESTINATION ${CMAKE_BINARY_DIR}/nlohmann_json/include)
-file(WRITE ${CMAKE_BINARY_DIR}/nlohmann_json/nlohmann_jsonConfig.cmake
-     "add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
-     "set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
-     "${CMAKE_BINARY_DIR}/nlohmann_json/include)\n")
-set(nlohmann_json_DIR ${CMAKE_BINARY_DIR}/nlohmann_json CACHE PATH "" FORCE)
+# Header-only libraries, each from Debian's headers seen alone (without the rest of
+# /usr/include) as a package of one interface target: CLI11, and nlohmann's JSON for the
+# board's answers.
+function(header_only_package name target headers)
+    set(${name}_HEADERS ${headers} CACHE PATH "${name}'s headers")
+    file(COPY ${${name}_HEADERS} DESTINATION ${CMAKE_BINARY_DIR}/${name}/include)
+    file(WRITE ${CMAKE_BINARY_DIR}/${name}/${name}Config.cmake
+         "add_library(${target} INTERFACE IMPORTED)\n"
+         "set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
+         "${CMAKE_BINARY_DIR}/${name}/include)\n")
+    set(${name}_DIR ${CMAKE_BINARY_DIR}/${name} CACHE PATH "" FORCE)
+endfunction()
+header_only_package(CLI11 CLI11::CLI11 /usr/include/CLI)
+header_only_package(nlohmann_json nlohmann_json::nlohmann_json /usr/include/nlohmann)
 
 # localtime_r as on POSIX systems, and a descriptor that no child process inherits.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS O_CLOEXEC=_O_NOINHERIT)
