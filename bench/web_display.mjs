@@ -13,12 +13,13 @@
 // Usage: node bench/web_display.mjs SITE [--rounds N] [--size NAME]. Needs puppeteer-core,
 // which tests/web/build_site.sh installs.
 import { parseArgs } from 'node:util';
-import { median, recordUploads } from '../tests/web/picture_cost.mjs';
+import { median, recordUploads, uploadsPage } from '../tests/web/picture_cost.mjs';
 import {
   cpuOver,
   fresh,
   launch,
   paced,
+  pictureQuery,
   pictureSizes,
   referencePages,
   serve,
@@ -56,12 +57,7 @@ const way = (recorded, canvases, setup, draw) =>
 </script>`);
 
 const ways = (recorded) => ({
-  'floor.html': way(
-    recorded,
-    '<canvas width="640" height="480" style="image-rendering:pixelated"></canvas>',
-    "c = shown.getContext('2d', { alpha: false, desynchronized: true });",
-    'c.putImageData(new ImageData(pixels.subarray(y * 2560, (y + h) * 2560), 640, h), 0, y, x, 0, w, h);'
-  ),
+  'floor.html': uploadsPage(recorded),
   'rows.html': way(
     recorded,
     '<canvas width="640" height="480"></canvas>',
@@ -114,10 +110,7 @@ async function main() {
     const opened = await fresh(probe, { viewport: size.viewport });
     await opened.page.goto(`${site.url}?time=43200`, { waitUntil: 'load' });
     await sleep(1500);
-    const query = await opened.page.evaluate(() => {
-      const r = document.getElementById('picture').getBoundingClientRect();
-      return `?x=${r.x}&y=${r.y}&w=${r.width}&h=${r.height}`;
-    });
+    const query = await pictureQuery(opened.page);
     await probe.close();
     const ratios = Object.fromEntries(names.map((n) => [n, []]));
     for (let round = 0; round < rounds; ++round) {

@@ -68,7 +68,7 @@ function frames(uploads) {
   return list;
 }
 
-const uploadsPage = (recorded) =>
+export const uploadsPage = (recorded) =>
   paced(`<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script>
   var recorded = ${JSON.stringify(recorded)}, upTo = 0, k = 0;
