@@ -13,8 +13,9 @@ bench=()
 failed=0
 while IFS=$'\t' read -r file expected; do
     [[ $file == \#* || -z $file ]] && continue
-    if ! line=$("$@" "$verifier" "${bench[@]}" "$here/$file"); then
-        echo "FAIL: $file: $line" >&2
+    line=$("$@" "$verifier" "${bench[@]}" "$here/$file") && status=0 || status=$?
+    if ((status != 0)); then
+        echo "FAIL: $file: exit status $status: \"$line\"" >&2
         failed=1
         continue
     fi

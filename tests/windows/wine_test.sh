@@ -96,11 +96,12 @@ for suite in roadrumbler_tests roadrumbler_sdl_tests roadrumbler_files_tests; do
     echo "$suite: $(grep -E '^\[==========\]' "$WORK/$suite.log" | tail -1)"
 done
 # The replay corpus: the same outcomes and the same machine state as every other build.
-# Windows ends its lines with CR LF: the runner gives them as the other builds do.
+# Windows ends its lines with CR LF: the runner gives them as the other builds do. Wine's own
+# errors are kept: a run that once ended with nothing on either stream is told of next time.
 printf '#!/bin/bash\nset -o pipefail\nwine "$@" | tr -d "\\r"\n' >"$WORK/wine_lines"
 chmod +x "$WORK/wine_lines"
-bash tests/replays/check_corpus.sh build-windows/game/bin/replay_verifier.exe "$WORK/wine_lines" \
-    >"$WORK/replays.log" 2>&1 || {
+WINEDEBUG=-all,err+all bash tests/replays/check_corpus.sh \
+    build-windows/game/bin/replay_verifier.exe "$WORK/wine_lines" >"$WORK/replays.log" 2>&1 || {
     cat "$WORK/replays.log" >&2
     fail "the replay corpus under wine"
 }
