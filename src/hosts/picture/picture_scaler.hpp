@@ -73,7 +73,7 @@ class PictureScaler {
     // Where the processor looks bytes up sixteen at a time: the columns in blocks, the last
     // columns_.size() % 16 the portable way. Empty where some block spans too many pixels.
     std::vector<Block> blocks_;
-    // A screen row's attributes and its last one again, padded for sixteen-byte loads.
+    // A screen row's attributes, with room after them for the last block's sixteen-byte load.
     std::array<std::uint8_t, screen_width + 16> attributes_{};
     // The last two screen rows scaled across, with the screen row each holds.
     std::array<std::vector<std::uint32_t>, 2> cache_;
